@@ -1,0 +1,26 @@
+#include "ZEVAApplication.h"
+#include "ZEVALog.h"
+
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    // The service has no windows; forking after connecting to a display is unsafe.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    ZEVAApplication app(argc, argv);
+    app.addOption("daemon", "run program in the background");
+    app.setPidFilePath("/var/run/zevavolumerd.pid");
+    app.setVersion("1.0.2");
+    QCoreApplication::setApplicationName("ZEVA3D");
+
+    int result = app.init();
+    if (result < 0)
+        return app.initFailed() ? 1 : 0;
+
+    ZEVALog::Instance()->logDebug("Daemon home directory: " + QDir::homePath());
+    ZEVALog::Instance()->logDebug("Daemon working directory: " + QDir::currentPath());
+
+    return app.exec();
+}
