@@ -1,0 +1,26 @@
+#ifndef ZEVAPOINT3D_H
+#define ZEVAPOINT3D_H
+
+// A point or direction in metres: x east, y north, z up.
+struct ZEVAPoint3D
+{
+    ZEVAPoint3D()
+        : x(0.0)
+        , y(0.0)
+        , z(0.0)
+    {
+    }
+
+    ZEVAPoint3D(double px, double py, double pz)
+        : x(px)
+        , y(py)
+        , z(pz)
+    {
+    }
+
+    double x;
+    double y;
+    double z;
+};
+
+#endif
