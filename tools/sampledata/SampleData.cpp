@@ -1,0 +1,556 @@
+#include "SampleData.h"
+
+#include "StormModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace SampleData {
+
+namespace {
+
+// Header layout: byte offsets.
+int const HEADER_BYTES = 640;
+int const AT_HEADER_ID = 0;
+int const AT_TOTAL_SIZE = 4;
+int const AT_CONFIG_ID = 12;
+int const AT_PRODUCT = 24;
+int const AT_SECONDS = 44;
+int const AT_YEAR = 50;
+int const AT_MONTH = 52;
+int const AT_DAY = 54;
+int const AT_SPACING = 100; // x, y, z: 4 bytes each
+int const AT_POINTS = 112;  // x, y, z
+int const AT_RADAR = 124;   // x, y, z
+int const AT_RAW_TYPE = 142;
+int const AT_PROJECTION = 158;
+int const AT_SITE = 422;
+int const SITE_BYTES = 16;
+int const AT_LATITUDE = 440;
+int const AT_LONGITUDE = 444;
+int const AT_GROUND = 448;
+int const AT_ANTENNA = 450;
+int const AT_PRF = 452;
+int const AT_MULTI_PRF = 462;
+int const AT_WAVELENGTH = 480;
+int const AT_NYQUIST_FLAG = 504;
+int const AT_EARTH_RADIUS = 552;
+int const AT_INV_FLATTENING = 556;
+
+int const HEADER_ID = 27;
+int const CONFIG_ID = 26;
+
+// Heights of the levels a 2D maximum is taken over, when the product has no levels of its own.
+int const MAX_LEVELS = 15;
+double const MAX_LEVEL_SPACING_M = 1000.0;
+
+double const NO_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+void put16(QByteArray& bytes, int offset, int value)
+{
+    std::uint16_t const v = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<char>(v & 0xff);
+    bytes[offset + 1] = static_cast<char>(v >> 8);
+}
+
+void put32(QByteArray& bytes, int offset, std::int64_t value)
+{
+    std::uint32_t const v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+std::uint32_t binaryAngle(double degrees)
+{
+    double const turns = degrees / 360.0 - std::floor(degrees / 360.0);
+    return static_cast<std::uint32_t>(std::llround(turns * 4294967296.0) & 0xffffffffll);
+}
+
+enum class Quantity { Reflectivity, Velocity, Width, RainRate };
+
+Quantity quantityOf(int rawType)
+{
+    switch (rawType) {
+    case RAW_VELOCITY8:
+    case RAW_VELOCITY16:
+        return Quantity::Velocity;
+    case RAW_WIDTH8:
+    case RAW_WIDTH16:
+        return Quantity::Width;
+    case RAW_RAINRATE16:
+        return Quantity::RainRate;
+    default:
+        return Quantity::Reflectivity;
+    }
+}
+
+bool sixteenBit(int rawType)
+{
+    return rawType == RAW_DBZ16 || rawType == RAW_VELOCITY16 || rawType == RAW_WIDTH16 || rawType == RAW_RAINRATE16;
+}
+
+QString configurationLetter(int rawType)
+{
+    switch (rawType) {
+    case RAW_DBZ8:
+    case RAW_DBZ16:
+        return "Z";
+    case RAW_VELOCITY8:
+    case RAW_VELOCITY16:
+        return "V";
+    case RAW_WIDTH8:
+    case RAW_WIDTH16:
+        return "W";
+    case RAW_RAINRATE16:
+        return "R";
+    default:
+        return "X";
+    }
+}
+
+QString productName(int productType)
+{
+    switch (productType) {
+    case PRODUCT_PPI:
+        return "PPI";
+    case PRODUCT_CAPPI:
+        return "CAPPI";
+    case PRODUCT_VIL:
+        return "VIL";
+    case PRODUCT_MAX:
+        return "MAX";
+    case PRODUCT_SRI:
+        return "SRI";
+    default:
+        return "P" + QString::number(productType);
+    }
+}
+
+double nyquistVelocity(SampleProductSpec const& spec)
+{
+    double nyquist = static_cast<double>(spec.wavelength) * spec.prf / 40000.0;
+    if (spec.rawType == RAW_VELOCITY8 && spec.multiPrfMode >= 1 && spec.multiPrfMode <= 3)
+        nyquist *= spec.multiPrfMode + 1;
+    if (spec.nyquistFlag == 2)
+        nyquist /= 2.0;
+    return nyquist > 0.0 ? nyquist : 1.0;
+}
+
+unsigned int clampedRound(double value, unsigned int low, unsigned int high)
+{
+    if (!(value > low))
+        return low;
+    if (value >= high)
+        return high;
+    return static_cast<unsigned int>(std::floor(value + 0.5));
+}
+
+unsigned int rainRateRaw(double millimetresPerHour)
+{
+    unsigned int r = clampedRound(10000.0 * millimetresPerHour, 0, 0x7fffffff);
+    if (r <= 0x1fff)
+        return r + 1;
+    unsigned int exponent = 1;
+    while (r > 0x1fff) {
+        r >>= 1;
+        ++exponent;
+    }
+    return std::min(((exponent << 12) | (r & 0xfff)) + 1, 65534u);
+}
+
+// Raw sample of a physical value; NaN is no data (0).
+unsigned int encode(double value, SampleProductSpec const& spec)
+{
+    if (std::isnan(value))
+        return 0;
+    unsigned int const top = sixteenBit(spec.rawType) ? 65534u : 254u;
+    double const nyquist = nyquistVelocity(spec);
+    switch (spec.rawType) {
+    case RAW_DBZ16:
+        return clampedRound(100.0 * value + 32768.0, 1, top);
+    case RAW_VELOCITY8: {
+        double const folded = value - 2.0 * nyquist * std::floor((value + nyquist) / (2.0 * nyquist));
+        return clampedRound(folded / nyquist * 127.0 + 128.0, 1, top);
+    }
+    case RAW_VELOCITY16:
+        return clampedRound(100.0 * value + 32768.0, 1, top);
+    case RAW_WIDTH8:
+        return clampedRound(value / nyquist * 256.0, 1, top);
+    case RAW_WIDTH16:
+        return clampedRound(100.0 * value, 1, top);
+    case RAW_RAINRATE16:
+        return rainRateRaw(value);
+    default:
+        return clampedRound(2.0 * value + 64.0, 1, top);
+    }
+}
+
+// Grid geometry in metres, relative to the radar.
+struct Grid
+{
+    explicit Grid(SampleProductSpec const& spec)
+        : nx(std::max(0, spec.xPoints))
+        , ny(std::max(0, spec.yPoints))
+        , nz(std::max(0, spec.zPoints))
+        , dx(spec.xSpacingCm / 100.0)
+        , dy(spec.ySpacingCm / 100.0)
+        , dz(spec.zSpacingCm / 100.0)
+        , radarI((spec.xRadar < 0 ? (nx - 1) * 500.0 : spec.xRadar) / 1000.0)
+        , radarJ((spec.yRadar < 0 ? (ny - 1) * 500.0 : spec.yRadar) / 1000.0)
+    {
+    }
+
+    double x(int i) const { return (i - radarI) * dx; }
+    double y(int j) const { return (j - radarJ) * dy; }
+    double h(int k) const { return k * dz; }
+    std::size_t points() const { return std::size_t(nx) * ny * nz; }
+
+    int nx, ny, nz;
+    double dx, dy, dz;
+    double radarI, radarJ;
+};
+
+// Reflectivity of every grid point, NaN without echo; x fastest, then y, then level.
+std::vector<double> reflectivityVolume(Grid const& grid, StormModel const& storm)
+{
+    std::vector<double> dbz(grid.points());
+    std::size_t n = 0;
+    for (int k = 0; k < grid.nz; ++k)
+        for (int j = 0; j < grid.ny; ++j)
+            for (int i = 0; i < grid.nx; ++i) {
+                double const value = storm.reflectivityDbz(grid.x(i), grid.y(j), grid.h(k));
+                dbz[n++] = value == StormModel::NO_ECHO ? NO_VALUE : value;
+            }
+    return dbz;
+}
+
+double columnMaximum(StormModel const& storm, double x, double y)
+{
+    double best = NO_VALUE;
+    for (int k = 0; k < MAX_LEVELS; ++k) {
+        double const value = storm.reflectivityDbz(x, y, k * MAX_LEVEL_SPACING_M);
+        if (value != StormModel::NO_ECHO && !(value <= best))
+            best = value;
+    }
+    return best;
+}
+
+// Reflectivity the product's samples derive from: the levels of a volume, or for a single level
+// the column maximum (MAX, VIL) or the lowest level (other products).
+std::vector<double> productReflectivity(SampleProductSpec const& spec, Grid const& grid, StormModel const& storm)
+{
+    bool const columnProduct = spec.productType == PRODUCT_MAX || spec.productType == PRODUCT_VIL;
+    if (grid.nz != 1 || !columnProduct)
+        return reflectivityVolume(grid, storm);
+    std::vector<double> dbz(grid.points());
+    std::size_t n = 0;
+    for (int j = 0; j < grid.ny; ++j)
+        for (int i = 0; i < grid.nx; ++i)
+            dbz[n++] = columnMaximum(storm, grid.x(i), grid.y(j));
+    return dbz;
+}
+
+QByteArray encodeSamples(SampleProductSpec const& spec, Grid const& grid, StormModel const& storm,
+                         std::vector<double> const& dbz)
+{
+    int const itemSize = itemSizeOf(spec);
+    QByteArray samples(static_cast<int>(grid.points() * itemSize), '\0');
+    Quantity const quantity = quantityOf(spec.rawType);
+    double const radarHeight = spec.groundHeightM + spec.antennaHeightM;
+    std::size_t n = 0;
+    for (int k = 0; k < grid.nz; ++k)
+        for (int j = 0; j < grid.ny; ++j)
+            for (int i = 0; i < grid.nx; ++i, ++n) {
+                double value = dbz[n];
+                if (!std::isnan(value)) {
+                    if (quantity == Quantity::Velocity)
+                        value = storm.radialVelocity(grid.x(i), grid.y(j), grid.h(k), radarHeight);
+                    else if (quantity == Quantity::Width)
+                        value = storm.spectrumWidth(value);
+                    else if (quantity == Quantity::RainRate)
+                        value = StormModel::rainRate(value);
+                }
+                unsigned int const raw = encode(value, spec);
+                if (itemSize == 1) {
+                    samples[static_cast<int>(n)] = static_cast<char>(std::min(raw, 255u));
+                } else {
+                    samples[static_cast<int>(2 * n)] = static_cast<char>(raw & 0xff);
+                    samples[static_cast<int>(2 * n + 1)] = static_cast<char>((raw >> 8) & 0xff);
+                }
+            }
+    return samples;
+}
+
+QByteArray productBytesFrom(SampleProductSpec const& spec, std::vector<double> const* precomputedDbz)
+{
+    Grid const grid(spec);
+    StormModel const storm(spec.time.toSecsSinceEpoch(), spec.stormSeed);
+    std::vector<double> const dbz = precomputedDbz ? *precomputedDbz : productReflectivity(spec, grid, storm);
+    return productHeader(spec) + encodeSamples(spec, grid, storm, dbz);
+}
+
+bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
+{
+    QFileInfo const info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = "cannot create directory " + info.absolutePath();
+        return false;
+    }
+    // Written under a hidden name and renamed, so that a directory watcher never sees half a file.
+    QString const partial = info.absolutePath() + "/." + info.fileName() + ".part";
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = "cannot write " + partial + ": " + file.errorString();
+        file.close();
+        QFile::remove(partial);
+        return false;
+    }
+    file.close();
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        if (error)
+            *error = "cannot rename " + partial + " to " + path;
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+SampleProductSpec dataSetProduct(SampleDataSetSpec const& set, QDateTime const& time, int productType, int rawType,
+                                 int zPoints)
+{
+    SampleProductSpec spec;
+    spec.site = set.site;
+    spec.siteLatitude = set.siteLatitude;
+    spec.siteLongitude = set.siteLongitude;
+    spec.productType = productType;
+    spec.rawType = rawType;
+    spec.xPoints = set.xPoints;
+    spec.yPoints = set.yPoints;
+    spec.zPoints = zPoints;
+    spec.xSpacingCm = set.horizontalSpacingM * 100;
+    spec.ySpacingCm = set.horizontalSpacingM * 100;
+    spec.zSpacingCm = set.verticalSpacingM * 100;
+    spec.time = time;
+    spec.stormSeed = set.stormSeed;
+    return spec;
+}
+
+std::vector<double> columnMaxima(std::vector<double> const& volume, Grid const& grid)
+{
+    std::size_t const plane = std::size_t(grid.nx) * grid.ny;
+    std::vector<double> maxima(plane, NO_VALUE);
+    for (int k = 0; k < grid.nz; ++k)
+        for (std::size_t n = 0; n < plane; ++n) {
+            double const value = volume[k * plane + n];
+            if (!std::isnan(value) && !(value <= maxima[n]))
+                maxima[n] = value;
+        }
+    return maxima;
+}
+
+}
+
+int itemSizeOf(SampleProductSpec const& spec)
+{
+    if (spec.itemSize == 1 || spec.itemSize == 2)
+        return spec.itemSize;
+    return sixteenBit(spec.rawType) ? 2 : 1;
+}
+
+QByteArray productHeader(SampleProductSpec const& spec)
+{
+    QByteArray header(HEADER_BYTES, '\0');
+    std::int64_t const points = std::int64_t(std::max(0, spec.xPoints)) * std::max(0, spec.yPoints) * std::max(0, spec.zPoints);
+    put16(header, AT_HEADER_ID, HEADER_ID);
+    put32(header, AT_TOTAL_SIZE, HEADER_BYTES + points * itemSizeOf(spec));
+    put16(header, AT_CONFIG_ID, CONFIG_ID);
+    put16(header, AT_PRODUCT, spec.productType);
+
+    QDateTime const utc = spec.time.toUTC();
+    put32(header, AT_SECONDS, utc.time().msecsSinceStartOfDay() / 1000);
+    put16(header, AT_YEAR, utc.date().year());
+    put16(header, AT_MONTH, utc.date().month());
+    put16(header, AT_DAY, utc.date().day());
+
+    int const spacing[3] = { spec.xSpacingCm, spec.ySpacingCm, spec.zSpacingCm };
+    int const counts[3] = { spec.xPoints, spec.yPoints, spec.zPoints };
+    int const radar[3] = { spec.xRadar < 0 ? std::max(0, spec.xPoints - 1) * 500 : spec.xRadar,
+                           spec.yRadar < 0 ? std::max(0, spec.yPoints - 1) * 500 : spec.yRadar, spec.zRadar };
+    for (int axis = 0; axis < 3; ++axis) {
+        put32(header, AT_SPACING + 4 * axis, spacing[axis]);
+        put32(header, AT_POINTS + 4 * axis, counts[axis]);
+        put32(header, AT_RADAR + 4 * axis, radar[axis]);
+    }
+    put16(header, AT_RAW_TYPE, spec.rawType);
+    header[AT_PROJECTION] = static_cast<char>(spec.projectionCode);
+
+    QByteArray const site = spec.site.toLatin1().left(SITE_BYTES);
+    std::copy(site.begin(), site.end(), header.begin() + AT_SITE);
+    put32(header, AT_LATITUDE, binaryAngle(spec.siteLatitude));
+    put32(header, AT_LONGITUDE, binaryAngle(spec.siteLongitude));
+    put16(header, AT_GROUND, spec.groundHeightM);
+    put16(header, AT_ANTENNA, spec.antennaHeightM);
+    put32(header, AT_PRF, spec.prf);
+    put16(header, AT_MULTI_PRF, spec.multiPrfMode);
+    put32(header, AT_WAVELENGTH, spec.wavelength);
+    put16(header, AT_NYQUIST_FLAG, spec.nyquistFlag);
+    put32(header, AT_EARTH_RADIUS, spec.earthRadiusCm);
+    put32(header, AT_INV_FLATTENING, spec.invFlatteningMillionths);
+    return header;
+}
+
+QByteArray productBytes(SampleProductSpec const& spec)
+{
+    return productBytesFrom(spec, nullptr);
+}
+
+QString productFileName(SampleProductSpec const& spec)
+{
+    QString prefix = spec.site.simplified().remove(' ').toUpper().left(3);
+    while (prefix.size() < 3)
+        prefix += 'X';
+    return prefix + spec.time.toUTC().toString("yyMMddhhmmss") + "_" + productName(spec.productType) + "_"
+        + configurationLetter(spec.rawType) + ".prd";
+}
+
+bool writeProductFile(QString const& path, SampleProductSpec const& spec, QString* error)
+{
+    return writeBytes(path, productBytes(spec), error);
+}
+
+QList<BrokenKind> allBrokenKinds()
+{
+    return { BrokenKind::Empty,         BrokenKind::ShortZeros,    BrokenKind::TruncatedHeader,
+             BrokenKind::IncompleteData, BrokenKind::WrongHeaderId, BrokenKind::WrongConfigId,
+             BrokenKind::WrongDataSize,  BrokenKind::ZeroGrid,      BrokenKind::Garbage };
+}
+
+QString brokenKindName(BrokenKind kind)
+{
+    switch (kind) {
+    case BrokenKind::Empty:
+        return "empty";
+    case BrokenKind::ShortZeros:
+        return "shortzeros";
+    case BrokenKind::TruncatedHeader:
+        return "truncatedheader";
+    case BrokenKind::IncompleteData:
+        return "incompletedata";
+    case BrokenKind::WrongHeaderId:
+        return "wrongheaderid";
+    case BrokenKind::WrongConfigId:
+        return "wrongconfigid";
+    case BrokenKind::WrongDataSize:
+        return "wrongdatasize";
+    case BrokenKind::ZeroGrid:
+        return "zerogrid";
+    case BrokenKind::Garbage:
+        return "garbage";
+    }
+    return QString();
+}
+
+QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec)
+{
+    switch (kind) {
+    case BrokenKind::Empty:
+        return QByteArray();
+    case BrokenKind::ShortZeros:
+        return QByteArray(100, '\0');
+    case BrokenKind::TruncatedHeader:
+        return productHeader(spec).left(300);
+    case BrokenKind::IncompleteData: {
+        QByteArray const whole = productBytes(spec);
+        return whole.left(HEADER_BYTES + (whole.size() - HEADER_BYTES) / 2);
+    }
+    case BrokenKind::WrongHeaderId: {
+        QByteArray bytes = productBytes(spec);
+        put16(bytes, AT_HEADER_ID, HEADER_ID + 1);
+        return bytes;
+    }
+    case BrokenKind::WrongConfigId: {
+        QByteArray bytes = productBytes(spec);
+        put16(bytes, AT_CONFIG_ID, CONFIG_ID - 1);
+        return bytes;
+    }
+    case BrokenKind::WrongDataSize: {
+        QByteArray bytes = productBytes(spec) + QByteArray(7, '\0');
+        put32(bytes, AT_TOTAL_SIZE, bytes.size());
+        return bytes;
+    }
+    case BrokenKind::ZeroGrid: {
+        QByteArray bytes = productBytes(spec);
+        put32(bytes, AT_POINTS, 0);
+        return bytes;
+    }
+    case BrokenKind::Garbage: {
+        QByteArray bytes(1000, '\0');
+        std::uint32_t state = 0x2545f491u ^ spec.stormSeed;
+        for (char& byte : bytes) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        return bytes;
+    }
+    }
+    return QByteArray();
+}
+
+bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProductSpec const& spec, QString* error)
+{
+    return writeBytes(path, brokenBytes(kind, spec), error);
+}
+
+bool writeSampleDataSet(SampleDataSetSpec const& set, QStringList* written, QString* error)
+{
+    if (set.count < 1 || set.intervalMinutes < 1 || set.xPoints < 1 || set.yPoints < 1 || set.zPoints < 2) {
+        if (error)
+            *error = "the data set needs a count and interval of at least 1 and a grid of at least 1 x 1 x 2 points";
+        return false;
+    }
+    std::int64_t const interval = std::int64_t(set.intervalMinutes) * 60;
+    QDateTime end = set.endTime.isValid() ? set.endTime.toUTC() : QDateTime::currentDateTimeUtc();
+    if (!set.endTime.isValid())
+        end = QDateTime::fromSecsSinceEpoch(end.toSecsSinceEpoch() / interval * interval, Qt::UTC);
+
+    for (int n = set.count - 1; n >= 0; --n) {
+        QDateTime const time = end.addSecs(-n * interval);
+        SampleProductSpec const z = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_DBZ8, set.zPoints);
+        SampleProductSpec const v = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_VELOCITY8, set.zPoints);
+        SampleProductSpec const max = dataSetProduct(set, time, PRODUCT_MAX, RAW_DBZ8, 1);
+        SampleProductSpec const sri = dataSetProduct(set, time, PRODUCT_SRI, RAW_RAINRATE16, 1);
+
+        Grid const volumeGrid(z);
+        StormModel const storm(time.toSecsSinceEpoch(), set.stormSeed);
+        std::vector<double> const volume = reflectivityVolume(volumeGrid, storm);
+        std::vector<double> const maxima = columnMaxima(volume, volumeGrid);
+        std::vector<double> const lowest(volume.begin(), volume.begin() + static_cast<std::ptrdiff_t>(maxima.size()));
+
+        struct Output
+        {
+            SampleProductSpec const& spec;
+            std::vector<double> const& dbz;
+            QString dir;
+        } const outputs[] = { { z, volume, set.dir3d }, { v, volume, set.dir3d }, { max, maxima, set.dir2d },
+                              { sri, lowest, set.dir2d } };
+        for (Output const& output : outputs) {
+            QString const path = QDir(output.dir).filePath(productFileName(output.spec));
+            if (!writeBytes(path, productBytesFrom(output.spec, &output.dbz), error))
+                return false;
+            if (written)
+                *written << path;
+        }
+    }
+    return true;
+}
+
+}

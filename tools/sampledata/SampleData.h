@@ -1,0 +1,117 @@
+#ifndef SAMPLEDATA_H
+#define SAMPLEDATA_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Writer of radar product files for tests, benchmarks and demonstrations: a 640-byte little-endian
+// header followed by the samples of a synthetic storm. Written from the file layout alone.
+namespace SampleData {
+
+enum ProductCode { PRODUCT_PPI = 1, PRODUCT_CAPPI = 3, PRODUCT_VIL = 10, PRODUCT_MAX = 16, PRODUCT_SRI = 32 };
+
+enum RawTypeCode {
+    RAW_DBZ8 = 2,
+    RAW_VELOCITY8 = 3,
+    RAW_WIDTH8 = 4,
+    RAW_DBZ16 = 9,
+    RAW_VELOCITY16 = 10,
+    RAW_WIDTH16 = 11,
+    RAW_RAINRATE16 = 13
+};
+
+struct SampleProductSpec
+{
+    QString site = QStringLiteral("KORPPOO"); // at most 16 characters are written
+    int productType = PRODUCT_CAPPI;
+    int rawType = RAW_DBZ8;
+    int xPoints = 250;
+    int yPoints = 250;
+    int zPoints = 15;
+    int xSpacingCm = 100000;
+    int ySpacingCm = 100000;
+    int zSpacingCm = 100000;
+    // Radar position in thousandths of a grid cell from the first grid point; -1 puts it in the centre.
+    int xRadar = -1;
+    int yRadar = -1;
+    int zRadar = 0;
+    QDateTime time = QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC);
+    double siteLatitude = 60.1285;
+    double siteLongitude = 21.6434;
+    int groundHeightM = 30;
+    int antennaHeightM = 25;
+    // Nyquist inputs: pulse repetition frequency (Hz), multi-PRF mode, wavelength (1/100 cm), flag (2 halves).
+    int prf = 1000;
+    int multiPrfMode = 0;
+    int wavelength = 532;
+    int nyquistFlag = 0;
+    int projectionCode = 0; // 0 azimuthal equidistant, 1 Mercator
+    std::uint32_t earthRadiusCm = 0;            // 0: a 6371 km sphere
+    std::uint32_t invFlatteningMillionths = 0;  // 0: a sphere
+    int itemSize = 0;                           // bytes per sample; 0: 2 for the 16-bit raw types, else 1
+    std::uint32_t stormSeed = 1;
+};
+
+// Bytes per sample the spec asks for.
+int itemSizeOf(SampleProductSpec const& spec);
+
+// The 640 header bytes.
+QByteArray productHeader(SampleProductSpec const& spec);
+// Header and samples: the whole file.
+QByteArray productBytes(SampleProductSpec const& spec);
+
+// Name with the time key: the first three letters of the site, the UTC time as yyMMddhhmmss, then
+// product and configuration, such as "KOR240615140000_CAPPI_Z.prd".
+QString productFileName(SampleProductSpec const& spec);
+
+// Writes the file (whole, or not at all under its final name). False with a reason on failure.
+bool writeProductFile(QString const& path, SampleProductSpec const& spec, QString* error = nullptr);
+
+enum class BrokenKind {
+    Empty,           // no bytes at all
+    ShortZeros,      // 100 zero bytes
+    TruncatedHeader, // valid identifiers, cut off inside the header
+    IncompleteData,  // valid header, half of the samples
+    WrongHeaderId,   // header structure identifier 28
+    WrongConfigId,   // configuration structure identifier 25
+    WrongDataSize,   // samples neither one nor two bytes per grid point
+    ZeroGrid,        // x point count 0
+    Garbage          // 1000 pseudo-random bytes
+};
+
+QList<BrokenKind> allBrokenKinds();
+QString brokenKindName(BrokenKind kind);
+QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec = SampleProductSpec());
+bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProductSpec const& spec = SampleProductSpec(),
+                     QString* error = nullptr);
+
+struct SampleDataSetSpec
+{
+    QString dir3d;
+    QString dir2d;
+    QString site = QStringLiteral("KORPPOO");
+    double siteLatitude = 60.1285;
+    double siteLongitude = 21.6434;
+    int xPoints = 250;
+    int yPoints = 250;
+    int zPoints = 15;
+    int horizontalSpacingM = 1000;
+    int verticalSpacingM = 1000;
+    int count = 25;
+    int intervalMinutes = 5;
+    QDateTime endTime; // invalid: the current time rounded down to the interval
+    std::uint32_t stormSeed = 1;
+};
+
+// One site's CAPPI volumes of reflectivity (Z) and radial velocity (V) into dir3d and its MAX and
+// SRI products into dir2d, every interval up to the end time. Creates missing directories.
+bool writeSampleDataSet(SampleDataSetSpec const& spec, QStringList* written = nullptr, QString* error = nullptr);
+
+}
+
+#endif
