@@ -167,6 +167,9 @@ int init_sem_set(int id)
     sem_set_record *set = created_set(id, &result);
     if (!set)
         return result;
+    /* Every lock becomes free, also those this process held. */
+    memset(set->held, 0, sizeof set->held);
+    set->order_mark = 0;
     unsigned int total = set->lock_count + set->flag_count;
     for (unsigned int index = 0; index < total; ++index) {
         int is_lock = index < set->lock_count;

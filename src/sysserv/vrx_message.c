@@ -168,16 +168,16 @@ static void render_fallback(int code, char *out, unsigned short count, va_list *
              facility_of(code) >> 16);
     const char *kinds = args ? argument_kinds(code, count) : NULL;
     for (unsigned short i = 0; args && i < count; ++i) {
-        char piece[VRX_MESSAGE_TEXT_SIZE];
+        char argument_text[VRX_MESSAGE_TEXT_SIZE];
         if (!kinds) {
-            snprintf(piece, sizeof piece, ", ?");
+            snprintf(argument_text, sizeof argument_text, ", ?");
         } else if (kinds[i] == 's') {
             const char *text = va_arg(*args, const char *);
-            snprintf(piece, sizeof piece, ", %s", text ? text : "(null)");
+            snprintf(argument_text, sizeof argument_text, ", %s", text ? text : "(null)");
         } else {
-            snprintf(piece, sizeof piece, ", %d", va_arg(*args, int));
+            snprintf(argument_text, sizeof argument_text, ", %d", va_arg(*args, int));
         }
-        append_text(out, FALLBACK_ARGUMENTS_LIMIT + 1, piece);
+        append_text(out, FALLBACK_ARGUMENTS_LIMIT + 1, argument_text);
     }
     append_text(out, VRX_MESSAGE_TEXT_SIZE, ".");
 }

@@ -122,7 +122,14 @@ TEST_F(EventFlagTest, DoubleLockAndForeignUnlockLeaveTheSemaphore)
     EXPECT_EQ(read_sem(inSet(1), nullptr), 0);
     lock_sem(inSet(1));
     EXPECT_EQ(locked_by_me(inSet(1)), 1);
-    unlock_sem(inSet(1));
+
+    // Initialising frees every lock, the ones held here included.
+    ASSERT_EQ(init_sem_set(VRX_SEM_ID(kSet, 0)), VRX_SUCCESS);
+    EXPECT_EQ(locked_by_me(inSet(1)), 0);
+    EXPECT_EQ(read_sem(inSet(1), nullptr), 0);
+    lock_sem(inSet(0));
+    EXPECT_TRUE(reports().empty());
+    unlock_sem(inSet(0));
 }
 
 TEST_F(EventFlagTest, IdsOutsideTheSetAreReported)
