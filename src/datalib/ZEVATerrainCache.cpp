@@ -1,0 +1,77 @@
+#include "ZEVATerrainCache.h"
+
+#include "ZEVALog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <boost/weak_ptr.hpp>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+std::chrono::milliseconds const ABORT_POLL_INTERVAL(50);
+
+}
+
+ZEVATerrainCache::ZEVATerrainCache(QString const& path)
+    : _path(path)
+{
+}
+
+ZEVATerrainCache::Ptr ZEVATerrainCache::forPath(QString const& path)
+{
+    static std::mutex registryMutex;
+    static QMap<QString, boost::weak_ptr<ZEVATerrainCache> > registry;
+
+    QString const key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    std::lock_guard<std::mutex> guard(registryMutex);
+    Ptr cache = registry.value(key).lock();
+    if (!cache) {
+        cache.reset(new ZEVATerrainCache(path));
+        registry.insert(key, cache);
+    }
+    return cache;
+}
+
+void ZEVATerrainCache::create() const
+{
+    if (QFileInfo::exists(_path))
+        return;
+    ZEVALog::Instance()->logDebug("Creating cache directory for converted terrain files.");
+    QDir().mkpath(_path);
+}
+
+bool ZEVATerrainCache::lockUnlessAborted(std::unique_lock<std::timed_mutex>& lock,
+                                         std::atomic<bool> const& abort)
+{
+    if (lock.try_lock())
+        return true;
+    while (!abort.load()) {
+        if (lock.try_lock_for(ABORT_POLL_INTERVAL))
+            return true;
+    }
+    return false;
+}
+
+QString ZEVATerrainCache::temporaryNameFor(QString const& finalName)
+{
+    static std::atomic<unsigned int> counter(0);
+    return QString("%1.%2-%3.tmp")
+        .arg(finalName)
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetch_add(1));
+}
+
+bool ZEVATerrainCache::moveIntoPlace(QString const& tempName, QString const& finalName)
+{
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(finalName).constData()) == 0)
+        return true;
+    QFile::remove(tempName);
+    return false;
+}

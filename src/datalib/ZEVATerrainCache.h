@@ -1,0 +1,45 @@
+#ifndef ZEVATERRAINCACHE_H
+#define ZEVATERRAINCACHE_H
+
+#include <QString>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <mutex>
+
+// The directory of converted terrain files and the cache lock that serialises every writing and
+// deleting in it. One object per cache path in the process, shared by the terrain directories,
+// tiles and sets that use the path, so none of them depends on the others' lifetime.
+class ZEVATerrainCache : private boost::noncopyable
+{
+public:
+    typedef boost::shared_ptr<ZEVATerrainCache> Ptr;
+
+    // The cache of that directory; the same object while any holder of it lives.
+    static Ptr forPath(QString const& path);
+
+    QString const& getPath() const { return _path; }
+
+    // Creates the directory with its missing parents when it does not exist.
+    void create() const;
+
+    std::timed_mutex& getLock() { return _lock; }
+    // Takes a free lock at once; waits for a held one only until the abort flag is set. True when taken.
+    static bool lockUnlessAborted(std::unique_lock<std::timed_mutex>& lock, std::atomic<bool> const& abort);
+
+    // A fresh name in the cache directory under which a file is written before it is moved to
+    // finalName; unique among the processes and threads sharing the directory.
+    static QString temporaryNameFor(QString const& finalName);
+    // Replaces finalName by tempName in one step; removes tempName when that fails.
+    static bool moveIntoPlace(QString const& tempName, QString const& finalName);
+
+private:
+    explicit ZEVATerrainCache(QString const& path);
+
+    QString _path;
+    std::timed_mutex _lock;
+};
+
+#endif
