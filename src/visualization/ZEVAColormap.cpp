@@ -131,7 +131,7 @@ int beginArray(QSettings& file, QString const& name, QStringList* problems)
 // accepted, since the text becomes a printf format for a double.
 QString labelFormatOf(QSettings const& file, QString const& group, QString const& text)
 {
-    static QRegularExpression const floatFormat("^%[-+ #0]{0,4}[0-9]{0,2}(\\.[0-9]{0,2})?[eEfFgG][^%]{0,16}$");
+    QRegularExpression const floatFormat("^%[-+ #0]{0,4}[0-9]{0,2}(\\.[0-9]{0,2})?[eEfFgG][^%]{0,16}$");
     QString const format = "%" + text;
     if (floatFormat.match(format).hasMatch())
         return format;
