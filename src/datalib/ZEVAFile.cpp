@@ -72,21 +72,18 @@ ZEVAFile::~ZEVAFile()
 void ZEVAFile::readHeader(QString const& path)
 {
     ZEVALog* log = ZEVALog::Instance();
-    if (!_fileInfo.exists()) {
-        log->logDebug("ZEVAFile::ZEVAFile(): file does not exist: " + path);
-        log->logError("ZEVAFile does not exist: " + path);
-        _status = STATUS_MISSING;
-        return;
-    }
+    // Opened first and asked about its existence only when that fails: one system call less per file.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.error() != QFileDevice::NoError) {
+        if (!_fileInfo.exists()) {
+            log->logDebug("ZEVAFile::ZEVAFile(): file does not exist: " + path);
+            log->logError("ZEVAFile does not exist: " + path);
+            _status = STATUS_MISSING;
+            return;
+        }
         log->logDebug("ZEVAFile::ZEVAFile(): Cannot open file: " + path);
         log->logError("Cannot open ZEVAfile: " + path);
         _status = STATUS_CANNOT_OPEN;
-        return;
-    }
-    if (!file.exists() || file.error() != QFileDevice::NoError) {
-        _status = STATUS_MISSING;
         return;
     }
     qint64 const bytesRead = file.read(reinterpret_cast<char*>(_header), HEADER_SIZE);

@@ -19,6 +19,20 @@ QString fixed6(double value)
     return QString::number(value, 'f', 6);
 }
 
+// PROJ loads its settings the first time a context creates an object. Projections are therefore
+// created on one shared context, one at a time, and then given a context of their own.
+std::mutex creationMutex;
+
+PJ_CONTEXT* creationContext()
+{
+    static PJ_CONTEXT* const context = [] {
+        PJ_CONTEXT* created = proj_context_create();
+        proj_log_level(created, PJ_LOG_NONE);
+        return created;
+    }();
+    return context;
+}
+
 }
 
 ZEVAGeoProjection::ZEVAGeoProjection(QString const& name, ZEVACoordinate const& reference, double a, double rf)
@@ -41,14 +55,31 @@ ZEVAGeoProjection::ZEVAGeoProjection(QString const& name, ZEVACoordinate const& 
     }
 
     QString const definitionString = definition();
-    _context = proj_context_create();
-    if (_context)
-        proj_log_level(_context, PJ_LOG_NONE);
-    PJ* projection = _context ? proj_create(_context, definitionString.toLatin1().constData()) : nullptr;
+    PJ* projection = nullptr;
+    int err = 0;
+    QString errorText;
+    {
+        std::lock_guard<std::mutex> lock(creationMutex);
+        PJ_CONTEXT* const shared = creationContext();
+        projection = proj_create(shared, definitionString.toLatin1().constData());
+        if (!projection) {
+            err = proj_context_errno(shared);
+            errorText = QString::fromUtf8(proj_context_errno_string(shared, err));
+        }
+    }
+    if (projection) {
+        _context = proj_context_create();
+        if (_context) {
+            proj_log_level(_context, PJ_LOG_NONE);
+            proj_assign_context(projection, _context);
+        } else {
+            proj_destroy(projection);
+            projection = nullptr;
+        }
+    }
     if (!projection) {
-        int const err = _context ? proj_context_errno(_context) : 0;
         log->logError("ZEVAGeoProjection::ZEVAGeoProjection(): pj_init_plus() failed!");
-        log->logError("err: " + QString::number(err) + ": " + QString::fromUtf8(proj_context_errno_string(_context, err)));
+        log->logError("err: " + QString::number(err) + ": " + errorText);
         log->logError("proj: " + definitionString);
         return;
     }
