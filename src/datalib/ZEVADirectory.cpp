@@ -1,0 +1,637 @@
+#include "ZEVADirectory.h"
+
+#include "ZEVALog.h"
+
+#include <QRegExp>
+#include <QTextStream>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+QString const CAPPI_PRODUCT = "CAPPI";
+QString const ANY = "*";
+
+// A case-insensitive wildcard pattern over whole names. "*" and names without wildcard characters
+// are answered without a regular expression: searches test every node they pass.
+class NamePattern
+{
+public:
+    explicit NamePattern(QString const& pattern)
+        : _pattern(pattern)
+        , _kind(kindOf(pattern))
+    {
+        if (_kind == WILDCARD)
+            _regExp = QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+    }
+
+    bool matches(QString const& name) const
+    {
+        switch (_kind) {
+        case ANYTHING:
+            return true;
+        case LITERAL:
+            return name.compare(_pattern, Qt::CaseInsensitive) == 0;
+        case WILDCARD:
+            break;
+        }
+        return _regExp.exactMatch(name);
+    }
+
+private:
+    enum Kind { ANYTHING, LITERAL, WILDCARD };
+
+    static Kind kindOf(QString const& pattern)
+    {
+        if (pattern == ANY)
+            return ANYTHING;
+        // Backslashes and brackets have their own meaning in the toolkit's wildcard syntax.
+        static QString const special = "*?[]\\";
+        for (QChar const c : pattern)
+            if (special.contains(c))
+                return WILDCARD;
+        return LITERAL;
+    }
+
+    QString _pattern;
+    Kind _kind;
+    QRegExp _regExp;
+};
+
+void logDebug(QString const& text)
+{
+    ZEVALog::Instance()->logDebug(text);
+}
+
+boost::shared_ptr<ZEVAFileLeaf> asLeaf(boost::shared_ptr<ZEVADirectory> const& node)
+{
+    return boost::dynamic_pointer_cast<ZEVAFileLeaf>(node);
+}
+
+QDateTime dataTimeOf(ZEVAFileLeaf const& leaf)
+{
+    return leaf.getFile() ? leaf.getFile()->getDataTime() : QDateTime();
+}
+
+// Half a search window in whole seconds, the remainder dropped.
+qint64 halfWindow(int windowSecs)
+{
+    return windowSecs / 2;
+}
+
+// Appends the leaf's product (with " - " and the configuration when asked) unless already listed;
+// returns whether it was new.
+bool appendProductEntry(QStringList* list, ZEVAFileLeaf const& leaf, bool withConfiguration)
+{
+    QString entry = leaf.getProduct();
+    if (withConfiguration)
+        entry += " - " + leaf.getConfiguration();
+    if (list->contains(entry))
+        return false;
+    list->append(entry);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ZEVADirectory
+
+ZEVADirectory::ZEVADirectory(QString const& name, ZEVADirectory* parent, ZEVADirectory::Types type)
+    : _name(name)
+    , _parent(parent)
+    , _type(type)
+{
+}
+
+ZEVADirectory::~ZEVADirectory()
+{
+    // Children that others still hold live on outside the tree.
+    for (NodeMap::const_iterator it = _children.constBegin(); it != _children.constEnd(); ++it)
+        it.value()->_parent = nullptr;
+}
+
+boost::shared_ptr<ZEVADirectory> ZEVADirectory::addChild(QString const& name, ZEVAFile::CPtr file)
+{
+    if (_type == TYPE_FILE_LEAF)
+        return boost::shared_ptr<ZEVADirectory>();
+    boost::shared_ptr<ZEVADirectory> child = findChildByName(name);
+    if (child)
+        return child;
+    child = makeChild(name, file);
+    _children.insert(name, child);
+    return child;
+}
+
+boost::shared_ptr<ZEVADirectory> ZEVADirectory::makeChild(QString const& name, ZEVAFile::CPtr file)
+{
+    switch (_type) {
+    case TYPE_TOP:
+        return boost::shared_ptr<ZEVADirectory>(new ZEVADirSite(name, this));
+    case TYPE_SITE:
+        return boost::shared_ptr<ZEVADirectory>(new ZEVADirProduct(name, this));
+    case TYPE_PRODUCT:
+        return boost::shared_ptr<ZEVADirectory>(new ZEVADirConfiguration(name, this));
+    case TYPE_CONFIGURATION:
+        return boost::shared_ptr<ZEVADirectory>(new ZEVAFileLeaf(name, this, file));
+    case TYPE_FILE_LEAF:
+        break;
+    }
+    return boost::shared_ptr<ZEVADirectory>();
+}
+
+void ZEVADirectory::removeChild(QString const& name)
+{
+    NodeMap::iterator it = _children.find(name);
+    if (it == _children.end())
+        return;
+    it.value()->_parent = nullptr;
+    _children.erase(it);
+    if (!_children.isEmpty() || _type == TYPE_TOP || !_parent)
+        return;
+    // The parent's removal may destroy this node: nothing of it is used afterwards.
+    ZEVADirectory* parent = _parent;
+    QString const ownName = _name;
+    parent->removeChild(ownName);
+}
+
+ZEVADirectory::NodeMap const& ZEVADirectory::getChildren() const
+{
+    return _children;
+}
+
+QStringList ZEVADirectory::getChildrenNames() const
+{
+    return _children.keys();
+}
+
+ZEVADirectory* ZEVADirectory::getParent() const
+{
+    return _parent;
+}
+
+QString ZEVADirectory::getName() const
+{
+    return _name;
+}
+
+boost::shared_ptr<ZEVADirectory> ZEVADirectory::findChildByName(QString const& name) const
+{
+    return _children.value(name);
+}
+
+void ZEVADirectory::printSelf() const
+{
+    QString ancestors;
+    for (ZEVADirectory const* node = _parent; node; node = node->_parent)
+        if (!node->_name.isEmpty())
+            ancestors += "." + node->_name;
+    QTextStream out(stdout);
+    out << '\n' << "name: " << _name << '\n' << "parent: " << ancestors << '\n';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Site, product and configuration nodes
+
+ZEVADirSite::ZEVADirSite(QString const& name, ZEVADirectory* parent)
+    : ZEVADirectory(name, parent, TYPE_SITE)
+{
+}
+
+ZEVADirProduct::ZEVADirProduct(QString const& name, ZEVADirectory* parent)
+    : ZEVADirectory(name, parent, TYPE_PRODUCT)
+{
+}
+
+QString ZEVADirProduct::getSite() const
+{
+    return getParent()->getName();
+}
+
+ZEVADirConfiguration::ZEVADirConfiguration(QString const& name, ZEVADirectory* parent)
+    : ZEVADirectory(name, parent, TYPE_CONFIGURATION)
+{
+}
+
+QString ZEVADirConfiguration::getSite() const
+{
+    return getParent()->getParent()->getName();
+}
+
+QString ZEVADirConfiguration::getProduct() const
+{
+    return getParent()->getName();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZEVAFileLeaf
+
+ZEVAFileLeaf::ZEVAFileLeaf(QString const& name, ZEVADirectory* parent, ZEVAFile::CPtr file)
+    : ZEVADirectory(name, parent, TYPE_FILE_LEAF)
+    , _file(file)
+    , _site(parent->getParent()->getParent()->getName())
+    , _product(parent->getParent()->getName())
+    , _configuration(parent->getName())
+    , _time(name)
+    , _resultKey(QStringList({_site, _product, _configuration, _time}).join("/"))
+    , _fileName(file ? file->getName() : QString())
+    , _hasDataTime(false)
+    , _dataTimeSecs(0)
+{
+    QDateTime const dataTime = _file ? _file->getDataTime() : QDateTime();
+    _hasDataTime = dataTime.isValid();
+    if (_hasDataTime)
+        _dataTimeSecs = dataTime.toSecsSinceEpoch();
+}
+
+bool ZEVAFileLeaf::isValid() const
+{
+    return _file && _file->isValid();
+}
+
+void ZEVAFileLeaf::printSelf() const
+{
+    ZEVADirectory::printSelf();
+    if (!_file)
+        return;
+    QTextStream out(stdout);
+    out << '\n'
+        << "path: " << _file->getPath() << '\n'
+        << "width, height, depth: " << _file->getXPoints() << " x " << _file->getYPoints() << " x "
+        << _file->getZPoints() << '\n'
+        << "scaling: " << _file->getYScale() << " x " << _file->getXScale() << " x " << _file->getZScale()
+        << '\n'
+        << "data item size: " << _file->getItemSize() << '\n';
+}
+
+ZEVAFile::CPtr ZEVAFileLeaf::getFile() const
+{
+    return _file;
+}
+
+QString ZEVAFileLeaf::getSite() const
+{
+    return _site;
+}
+
+QString ZEVAFileLeaf::getProduct() const
+{
+    return _product;
+}
+
+QString ZEVAFileLeaf::getConfiguration() const
+{
+    return _configuration;
+}
+
+QString ZEVAFileLeaf::getTime() const
+{
+    return _time;
+}
+
+QString ZEVAFileLeaf::getPath() const
+{
+    return _file ? _file->getPath() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZEVADirTop: building and updating
+
+ZEVADirTop::ZEVADirTop(QString path)
+    : ZEVADirectory(QString(), nullptr, TYPE_TOP)
+    // An empty path would otherwise stand for the working directory.
+    , _path(path.isEmpty() ? QString() : QDir(path).absolutePath())
+    , _directory(_path)
+{
+}
+
+bool ZEVADirTop::isValid() const
+{
+    return !_path.isEmpty() && _directory.exists();
+}
+
+void ZEVADirTop::printSelf() const
+{
+    ZEVADirectory::printSelf();
+    QTextStream out(stdout);
+    out << '\n' << "path: " << _path << '\n';
+}
+
+QString ZEVADirTop::getPath() const
+{
+    return _path;
+}
+
+void ZEVADirTop::refresh()
+{
+    for (QString const& site : getChildrenNames())
+        removeChild(site);
+    construct();
+}
+
+QFileInfoList ZEVADirTop::productFiles() const
+{
+    // QDir::Files without QDir::System leaves out directories, devices, pipes and sockets.
+    return _directory.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+}
+
+void ZEVADirTop::construct()
+{
+    if (!isValid())
+        return;
+    for (QFileInfo const& info : productFiles()) {
+        ZEVAFile::CPtr file(new ZEVAFile(info.absoluteFilePath()));
+        if (file->isValid() && filter(file))
+            addToAllLevels(file);
+    }
+}
+
+void ZEVADirTop::addToAllLevels(ZEVAFile::CPtr file)
+{
+    Q_ASSERT_X(file, "ZEVADirTop::addToAllLevels", "file");
+    if (!file)
+        return;
+    QString const site = file->getSite();
+    QString const product = file->getProduct();
+    QString const configuration = file->getConfiguration();
+    QString const time = file->getTime();
+    logDebug("Adding to directory file " + QStringList({site, product, configuration, time}).join("."));
+    ZEVAFile::CPtr const noFile;
+    addChild(site, noFile)->addChild(product, noFile)->addChild(configuration, noFile)->addChild(time, file);
+}
+
+int ZEVADirTop::addFile(QString const& name)
+{
+    QString const path = QFileInfo(_directory.absoluteFilePath(name)).absoluteFilePath();
+    QFileInfo const info(path);
+    if (info.exists() && !info.isFile()) {
+        // Opening a directory, pipe or device would fail or block.
+        logDebug("NOT ADDED: INVALID " + path);
+        return ADD_INVALID;
+    }
+    ZEVAFile::CPtr file(new ZEVAFile(path));
+    switch (file->getStatus()) {
+    case ZEVAFile::STATUS_VALID:
+        break;
+    case ZEVAFile::STATUS_INCOMPLETE:
+        logDebug("NOT ADDED: INCOMPLETE " + path);
+        return ADD_INCOMPLETE;
+    case ZEVAFile::STATUS_NO_DATA:
+        logDebug("NOT ADDED: NO DATA " + path);
+        return ADD_NO_DATA;
+    default:
+        logDebug("NOT ADDED: INVALID " + path);
+        return ADD_INVALID;
+    }
+    if (!filter(file)) {
+        logDebug("NOT ADDED: DATA FILE OF WRONG TYPE " + path);
+        return ADD_WRONG_TYPE;
+    }
+    if (findLeaf(file->getSite(), file->getProduct(), file->getConfiguration(), file->getTime())) {
+        logDebug("NOT ADDED: DATA FILE IS DUPLICATE " + path);
+        return ADD_DUPLICATE;
+    }
+    addToAllLevels(file);
+    return ADD_OK;
+}
+
+int ZEVADirTop::removeFile(QString const& name)
+{
+    ZEVAFileLeaf::Ptr const leaf = findLeaf(name);
+    if (!leaf) {
+        logDebug("NOTHING TO REMOVE " + name);
+        return REMOVE_NOT_FOUND;
+    }
+    logDebug("REMOVING " + name);
+    leaf->getParent()->removeChild(leaf->getTime());
+    return REMOVE_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZEVADirTop: searches
+
+// Visits the leaves below matching names in key order while visit returns true.
+template <typename Visit>
+void ZEVADirTop::forEachLeaf(QString const& sitePattern, QString const& productPattern,
+                             QString const& configurationPattern, QString const& timePattern, Visit visit) const
+{
+    NamePattern const sites(sitePattern);
+    NamePattern const products(productPattern);
+    NamePattern const configurations(configurationPattern);
+    NamePattern const times(timePattern);
+    for (ZEVADirectory::Ptr const& site : getChildren()) {
+        if (!sites.matches(site->getName()))
+            continue;
+        for (ZEVADirectory::Ptr const& product : site->getChildren()) {
+            if (!products.matches(product->getName()))
+                continue;
+            for (ZEVADirectory::Ptr const& configuration : product->getChildren()) {
+                if (!configurations.matches(configuration->getName()))
+                    continue;
+                for (ZEVADirectory::Ptr const& node : configuration->getChildren())
+                    if (times.matches(node->getName()) && !visit(node, static_cast<ZEVAFileLeaf const&>(*node)))
+                        return;
+            }
+        }
+    }
+}
+
+ZEVAFileLeaf::Ptr ZEVADirTop::findLeaf(QString const& site, QString const& product, QString const& configuration,
+                                       QString const& time) const
+{
+    ZEVADirectory::Ptr node = findChildByName(site);
+    if (node)
+        node = node->findChildByName(product);
+    if (node)
+        node = node->findChildByName(configuration);
+    if (node)
+        node = node->findChildByName(time);
+    return asLeaf(node);
+}
+
+ZEVAFileLeaf::Ptr ZEVADirTop::findLeaf(QString const& fileName) const
+{
+    ZEVAFileLeaf::Ptr found;
+    forEachLeaf(ANY, ANY, ANY, ANY, [&](ZEVADirectory::Ptr const& node, ZEVAFileLeaf const& leaf) {
+        if (leaf.fileName() == fileName)
+            found = boost::static_pointer_cast<ZEVAFileLeaf>(node);
+        return !found;
+    });
+    return found;
+}
+
+ZEVADirectory::NodeMap ZEVADirTop::findLeaves(QString const& sitePattern, QString const& productPattern,
+                                              QString const& configurationPattern,
+                                              QString const& timePattern) const
+{
+    NodeMap result;
+    forEachLeaf(sitePattern, productPattern, configurationPattern, timePattern,
+                [&result](ZEVADirectory::Ptr const& node, ZEVAFileLeaf const& leaf) {
+                    result.insert(result.constEnd(), leaf.resultKey(), node);
+                    return true;
+                });
+    return result;
+}
+
+ZEVADirectory::NodeMap ZEVADirTop::findLeaves(QString const& sitePattern, QString const& productPattern,
+                                              QString const& configurationPattern, QDateTime const& t,
+                                              int windowSecs) const
+{
+    NodeMap result;
+    if (!t.isValid())
+        return result;
+    // Compared in milliseconds: t may carry a fraction of a second, data times do not.
+    qint64 const tMSecs = t.toMSecsSinceEpoch();
+    qint64 const earliest = tMSecs - halfWindow(windowSecs) * 1000;
+    qint64 const latest = tMSecs + halfWindow(windowSecs) * 1000;
+    forEachLeaf(sitePattern, productPattern, configurationPattern, ANY,
+                [&](ZEVADirectory::Ptr const& node, ZEVAFileLeaf const& leaf) {
+                    qint64 const dataMSecs = leaf.dataTimeSecs() * 1000;
+                    if (leaf.hasDataTime() && dataMSecs >= earliest && dataMSecs <= latest)
+                        result.insert(result.constEnd(), leaf.resultKey(), node);
+                    return true;
+                });
+    return result;
+}
+
+ZEVADirectory::NodeMap ZEVADirTop::findLatestLeaves(QString const& sitePattern, QString const& productPattern,
+                                                    QString const& configurationPattern, int windowSecs) const
+{
+    logDebug("ZEVADirTop::findLatestLeaves() called.");
+    logDebug("timeWindow=" + QString::number(windowSecs));
+    qint64 const now = QDateTime::currentSecsSinceEpoch();
+    NodeMap result;
+    forEachLeaf(sitePattern, productPattern, configurationPattern, ANY,
+                [&](ZEVADirectory::Ptr const& node, ZEVAFileLeaf const& leaf) {
+                    qint64 const age = now - leaf.dataTimeSecs();
+                    if (windowSecs == 0 || (leaf.hasDataTime() && age >= 0 && age < windowSecs))
+                        result.insert(result.constEnd(), leaf.resultKey(), node);
+                    return true;
+                });
+    logDebug("ZEVADirTop::findLatestLeaves() finished.");
+    return result;
+}
+
+ZEVAFileLeaf::Ptr ZEVADirTop::findClosestMatch(NodeMap const& candidates, QDateTime const& t) const
+{
+    // Leaves without a data time (and every leaf when t is not valid) are infinitely far away, so
+    // the first entry stands unless a nearer one follows.
+    qint64 const tSecs = t.toSecsSinceEpoch();
+    auto distance = [&](ZEVAFileLeaf const& leaf) {
+        return leaf.hasDataTime() && t.isValid() ? qAbs(leaf.dataTimeSecs() - tSecs)
+                                                 : std::numeric_limits<qint64>::max();
+    };
+    ZEVAFileLeaf::Ptr best;
+    qint64 bestDistance = 0;
+    for (ZEVADirectory::Ptr const& node : candidates) {
+        ZEVAFileLeaf::Ptr const leaf = asLeaf(node);
+        if (!leaf)
+            continue;
+        qint64 const leafDistance = distance(*leaf);
+        if (!best || leafDistance < bestDistance) {
+            best = leaf;
+            bestDistance = leafDistance;
+        }
+    }
+    return best;
+}
+
+QStringList ZEVADirTop::listSites() const
+{
+    logDebug("Available sites:");
+    QStringList const sites = getChildrenNames();
+    if (sites.isEmpty())
+        logDebug(" - (no sites found)");
+    for (QString const& site : sites)
+        logDebug(" - " + site);
+    return sites;
+}
+
+QStringList ZEVADirTop::listProductsForSite(QString const& sitePattern, bool withConfiguration) const
+{
+    logDebug("Products for site=" + sitePattern + ":");
+    QStringList products;
+    NodeMap const candidates = findLeaves(sitePattern, ANY, ANY, ANY);
+    if (candidates.isEmpty())
+        logDebug(" - (no products found)");
+    for (ZEVADirectory::Ptr const& node : candidates) {
+        if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
+            logDebug(" - " + products.last());
+    }
+    return products;
+}
+
+QStringList ZEVADirTop::findAllMatchingProducts(ZEVAFileLeaf::CPtr leaf, int windowSecs,
+                                                bool withConfiguration) const
+{
+    QStringList products;
+    if (!leaf)
+        return products;
+    NodeMap const candidates = findLeaves(leaf->getSite(), ANY, ANY, dataTimeOf(*leaf), windowSecs);
+    for (ZEVADirectory::Ptr const& node : candidates) {
+        if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
+            logDebug("    New product: " + products.last());
+    }
+    return products;
+}
+
+ZEVAFileLeaf::Ptr ZEVADirTop::findBestMatch(QString const& site, QString const& productPattern,
+                                            QString const& configurationPattern, QDateTime const& t,
+                                            int windowSecs) const
+{
+    return findClosestMatch(findLeaves(site, productPattern, configurationPattern, t, windowSecs), t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two tops
+
+ZEVA3DTop::ZEVA3DTop(QString const& path)
+    : ZEVADirTop(path)
+{
+    construct();
+}
+
+bool ZEVA3DTop::filter(ZEVAFile::CPtr file) const
+{
+    return file && file->getProduct() == CAPPI_PRODUCT && file->getDimensions() == 3;
+}
+
+ZEVAFileLeaf::Ptr ZEVA3DTop::findBestMatching3DFile(ZEVAFileLeaf::CPtr file3d, QString const& configurationPattern,
+                                                    int windowSecs) const
+{
+    Q_ASSERT_X(file3d, "ZEVA3DTop::findBestMatching3DFile", "file3d");
+    if (!file3d)
+        return ZEVAFileLeaf::Ptr();
+    return findBestMatch(file3d->getSite(), file3d->getProduct(), configurationPattern, dataTimeOf(*file3d),
+                         windowSecs);
+}
+
+ZEVAFileLeaf::Ptr ZEVA3DTop::find3DFileMatching2DFile(ZEVAFileLeaf::CPtr file2d, QString const& configurationPattern,
+                                                      int windowSecs) const
+{
+    Q_ASSERT_X(file2d, "ZEVA3DTop::find3DFileMatching2DFile", "file2d");
+    if (!file2d)
+        return ZEVAFileLeaf::Ptr();
+    return findBestMatch(file2d->getSite(), CAPPI_PRODUCT, configurationPattern, dataTimeOf(*file2d), windowSecs);
+}
+
+ZEVA2DTop::ZEVA2DTop(QString const& path)
+    : ZEVADirTop(path)
+{
+    construct();
+}
+
+bool ZEVA2DTop::filter(ZEVAFile::CPtr file) const
+{
+    return file && !file->getProduct().isEmpty() && file->getDimensions() == 2;
+}
+
+ZEVAFileLeaf::Ptr ZEVA2DTop::findBestMatching2DFile(ZEVAFileLeaf::CPtr file3d, QString const& productPattern,
+                                                    int windowSecs) const
+{
+    Q_ASSERT_X(file3d, "ZEVA2DTop::findBestMatching2DFile", "file3d");
+    if (!file3d)
+        return ZEVAFileLeaf::Ptr();
+    return findBestMatch(file3d->getSite(), productPattern, ANY, dataTimeOf(*file3d), windowSecs);
+}
