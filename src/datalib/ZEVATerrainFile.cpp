@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <vtkActor.h>
 #include <vtkCellArray.h>
@@ -14,7 +15,6 @@
 #include <vtkImageImport.h>
 #include <vtkImageResample.h>
 #include <vtkNew.h>
-#include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -636,6 +637,26 @@ vtkSmartPointer<vtkPolyData> ZEVATerrainFile::readMesh(QString const& meshFileNa
     return mesh;
 }
 
+// Decoded on the loading thread with Qt's reader, which rejects truncated or corrupt files cleanly
+// (VTK's PNG reader crashes on a truncated file). Image row 0 is the south edge, as the texture
+// coordinates of the mesh expect.
+vtkSmartPointer<vtkImageData> ZEVATerrainFile::readTexture(QString const& pngFileName) const
+{
+    QImage const file = QImage(pngFileName, "PNG").convertToFormat(QImage::Format_RGB888);
+    if (file.isNull())
+        return nullptr;
+    int const width = file.width();
+    int const height = file.height();
+    vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(width, height, 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    unsigned char* pixels = static_cast<unsigned char*>(image->GetScalarPointer());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels + static_cast<size_t>(row) * width * 3, file.constScanLine(height - 1 - row),
+                    static_cast<size_t>(width) * 3);
+    return image;
+}
+
 vtkSmartPointer<vtkActor> ZEVATerrainFile::loadCachedData(QString const& meshFileName)
 {
     vtkSmartPointer<vtkPolyData> const mesh = readMesh(meshFileName);
@@ -659,16 +680,10 @@ vtkSmartPointer<vtkActor> ZEVATerrainFile::loadCachedData(QString const& meshFil
 
     QString const textureFileName = meshFileName + ".png";
     if (QFileInfo(textureFileName).isFile()) {
-        vtkNew<vtkPNGReader> reader;
-        reader->SetFileName(QFile::encodeName(textureFileName).constData());
-        reader->Update();
-        vtkImageData* image = reader->GetOutput();
-        if (reader->GetErrorCode() == vtkErrorCode::NoError && image && image->GetNumberOfPoints() > 0) {
-            // The image is read here, on the loading thread, not when the texture is first rendered.
-            vtkNew<vtkImageData> pixels;
-            pixels->ShallowCopy(image);
+        vtkSmartPointer<vtkImageData> const image = readTexture(textureFileName);
+        if (image) {
             vtkNew<vtkTexture> texture;
-            texture->SetInputData(pixels);
+            texture->SetInputData(image);
             texture->RepeatOff();
             texture->EdgeClampOn();
             texture->InterpolateOn();

@@ -17,6 +17,7 @@
 
 class vtkActor;
 class vtkColorTransferFunction;
+class vtkImageData;
 class vtkPolyData;
 
 // One terrain tile of 1 x 1 degree: a DTED level 1 file, an SRTM height file (1 or 3 arc seconds)
@@ -102,6 +103,7 @@ private:
     bool loadHeights();
     bool writeCacheFiles(boost::shared_ptr<const ZEVAGeoProjection> projection, QString const& meshFileName);
     vtkSmartPointer<vtkPolyData> readMesh(QString const& meshFileName) const;
+    vtkSmartPointer<vtkImageData> readTexture(QString const& pngFileName) const;
 
     ZEVATerrainCache::Ptr _cache;
     QString _path;

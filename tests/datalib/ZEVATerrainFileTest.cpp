@@ -16,6 +16,7 @@
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -501,6 +502,18 @@ TEST_F(TerrainFileTest, TextureHasNorthAtTheTop)
     QImage const texture(mesh + ".png");
     EXPECT_EQ(texture.pixel(128, 10) & 0xffffff, stopColour(0.56, 0.25, 1.0) & 0xffffff);
     EXPECT_EQ(texture.pixel(128, 245) & 0xffffff, stopColour(0.1, 0.25, 0.9) & 0xffffff);
+
+    // Loaded, image row 0 is the south edge, where texture coordinate v is 0.
+    vtkSmartPointer<vtkActor> actor = t->loadCachedData(mesh);
+    ASSERT_NE(actor->GetTexture(), nullptr);
+    vtkImageData* image = actor->GetTexture()->GetInput();
+    ASSERT_EQ(image->GetDimensions()[1], 256);
+    auto pixel = [image](int x, int y) {
+        unsigned char const* rgb = static_cast<unsigned char const*>(image->GetScalarPointer(x, y, 0));
+        return qRgb(rgb[0], rgb[1], rgb[2]);
+    };
+    EXPECT_EQ(pixel(128, 10), stopColour(0.1, 0.25, 0.9));
+    EXPECT_EQ(pixel(128, 245), stopColour(0.56, 0.25, 1.0));
 }
 
 TEST_F(TerrainFileTest, UnwritableCacheLeavesNoFileAndLoadsEmpty)
@@ -516,6 +529,38 @@ TEST_F(TerrainFileTest, UnwritableCacheLeavesNoFileAndLoadsEmpty)
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->GetTexture(), nullptr);
     EXPECT_EQ(t->getElevationAtLocation(ZEVACoordinate(60.5, 24.5)), 0.0);
+}
+
+TEST_F(TerrainFileTest, BrokenCacheFilesLoadAsAnEmptyUntexturedBlock)
+{
+    ZEVATerrainFile::Ptr t = srtm3("N60E024.hgt", flat);
+    QString const good = meshPath("good");
+    ASSERT_TRUE(t->convertData(siteProjection(), good));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    QByteArray const meshBytes = goodFile.readAll();
+    QFile goodTexture(good + ".png");
+    ASSERT_TRUE(goodTexture.open(QIODevice::ReadOnly));
+    QByteArray const textureBytes = goodTexture.readAll();
+
+    struct Case
+    {
+        char const* name;
+        QByteArray mesh;
+        QByteArray texture;
+    };
+    for (Case const& c : { Case{ "garbage", QByteArray(5000, 'x'), QByteArray(300, '\x89') },
+                           Case{ "truncated", meshBytes.left(meshBytes.size() / 2), textureBytes.left(textureBytes.size() / 2) } }) {
+        QString const mesh = meshPath(c.name);
+        ASSERT_TRUE(SampleTerrain::writeFileAtomically(mesh, c.mesh));
+        if (!c.texture.isEmpty())
+            ASSERT_TRUE(SampleTerrain::writeFileAtomically(mesh + ".png", c.texture));
+        vtkSmartPointer<vtkActor> actor = t->loadCachedData(mesh);
+        ASSERT_NE(actor, nullptr) << c.name;
+        EXPECT_EQ(actor->GetTexture(), nullptr) << c.name;
+        double const height = t->getElevationAtLocation(ZEVACoordinate(60.5, 24.5));
+        EXPECT_TRUE(height == 0.0 || height == 500.0) << c.name;
+    }
 }
 
 TEST_F(TerrainFileTest, LoadedActorIsTexturedAndAnswersHeights)

@@ -1,6 +1,7 @@
 // Writes a sample data set of one radar site: 3D CAPPI volumes and 2D MAX and SRI products of a
 // synthetic storm, every few minutes up to a given end time.
 #include "SampleData.h"
+#include "SampleTerrain.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -110,6 +111,10 @@ int main(int argc, char** argv)
     QStringList written;
     QString error;
     if (!SampleData::writeSampleDataSet(set, &written, &error))
+        return fail(error);
+    // Terrain tile of the site's cell into <folder>/geo and the landmark file into <folder>.
+    if (!SampleTerrain::writeSampleTerrain(QDir(folder).filePath("geo"), folder, set.siteLatitude,
+                                           set.siteLongitude, &written, &error))
         return fail(error);
     if (parser.isSet(broken)) {
         for (SampleData::BrokenKind kind : SampleData::allBrokenKinds()) {
