@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <QtEndian>
 
@@ -56,11 +57,16 @@ int const TIME_KEY_LENGTH = 12;
 }
 
 ZEVAFile::ZEVAFile(QString const& path)
-    : _fileInfo(path)
+    : _fileSize(0)
     , _status(STATUS_MISSING)
 {
+    QFileInfo const info(path);
+    _path = info.absoluteFilePath();
+    _directory = info.absolutePath();
+    _name = info.fileName();
+    _baseName = info.baseName();
     std::memset(_header, 0, sizeof _header);
-    readHeader(path);
+    readHeader(path, info);
     if (_status == STATUS_VALID)
         makeProjection();
 }
@@ -69,13 +75,13 @@ ZEVAFile::~ZEVAFile()
 {
 }
 
-void ZEVAFile::readHeader(QString const& path)
+void ZEVAFile::readHeader(QString const& path, QFileInfo const& info)
 {
     ZEVALog* log = ZEVALog::Instance();
     // Opened first and asked about its existence only when that fails: one system call less per file.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.error() != QFileDevice::NoError) {
-        if (!_fileInfo.exists()) {
+        if (!info.exists()) {
             log->logDebug("ZEVAFile::ZEVAFile(): file does not exist: " + path);
             log->logError("ZEVAFile does not exist: " + path);
             _status = STATUS_MISSING;
@@ -87,12 +93,12 @@ void ZEVAFile::readHeader(QString const& path)
         return;
     }
     qint64 const bytesRead = file.read(reinterpret_cast<char*>(_header), HEADER_SIZE);
-    qint64 const fileSize = file.size();
+    _fileSize = file.size();
     if (bytesRead < 0) {
         _status = STATUS_MISSING;
         return;
     }
-    _status = validateHeader(bytesRead, fileSize);
+    _status = validateHeader(bytesRead, _fileSize);
 }
 
 int ZEVAFile::validateHeader(qint64 bytesRead, qint64 fileSize) const
@@ -120,7 +126,7 @@ int ZEVAFile::validateHeader(qint64 bytesRead, qint64 fileSize) const
         return STATUS_INVALID;
     }
     if (!headerComplete || fileSize < getTotalFileSize()) {
-        log->logDebug("DATA FILE SIZE SMALLER THAN SHOULD: " + _fileInfo.absolutePath());
+        log->logDebug("DATA FILE SIZE SMALLER THAN SHOULD: " + _directory);
         log->logDebug("Expected size: " + QString::number(getTotalFileSize()));
         log->logDebug("Real size: " + QString::number(fileSize));
         return STATUS_INCOMPLETE;
@@ -131,7 +137,7 @@ int ZEVAFile::validateHeader(qint64 bytesRead, qint64 fileSize) const
 void ZEVAFile::logInvalid(QString const& reason, qint64 fileSize) const
 {
     ZEVALog* log = ZEVALog::Instance();
-    log->logDebug("DATA LOOKS INVALID: " + _fileInfo.absolutePath());
+    log->logDebug("DATA LOOKS INVALID: " + _directory);
     log->logDebug("File size: " + QString::number(fileSize));
     if (!reason.isEmpty())
         log->logDebug(reason);
@@ -164,14 +170,14 @@ void ZEVAFile::makeProjection()
 {
     QString const name = getProjectionTypeProj4();
     if (name.isEmpty()) {
-        logInvalid("Unknown projection code " + QString::number(_header[OFFSET_PROJECTION]), _fileInfo.size());
+        logInvalid("Unknown projection code " + QString::number(_header[OFFSET_PROJECTION]), _fileSize);
         _status = STATUS_INVALID;
         return;
     }
     ZEVAGeoProjection::CPtr projection(
         new ZEVAGeoProjection(name, getSiteCoordinates(), getEarthRadius(), getEarthInvFlattening()));
     if (!projection->isValid()) {
-        logInvalid("No usable projection", _fileInfo.size());
+        logInvalid("No usable projection", _fileSize);
         _status = STATUS_INVALID;
         return;
     }
@@ -257,22 +263,22 @@ QString ZEVAFile::getConfiguration() const
 
 QString ZEVAFile::getTime() const
 {
-    return _fileInfo.fileName().mid(TIME_KEY_OFFSET, TIME_KEY_LENGTH).toUpper();
+    return _name.mid(TIME_KEY_OFFSET, TIME_KEY_LENGTH).toUpper();
 }
 
 QString ZEVAFile::getPath() const
 {
-    return _fileInfo.absoluteFilePath();
+    return _path;
 }
 
 QString ZEVAFile::getName() const
 {
-    return _fileInfo.fileName();
+    return _name;
 }
 
 QString ZEVAFile::getBaseName() const
 {
-    return _fileInfo.baseName();
+    return _baseName;
 }
 
 int ZEVAFile::getXPoints() const

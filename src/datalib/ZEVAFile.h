@@ -7,7 +7,6 @@
 #include "ZEVAPoint3D.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QString>
 
 #include <boost/noncopyable.hpp>
@@ -18,6 +17,8 @@
 // One product file: a 640-byte little-endian header followed by the samples of a regular grid.
 // The header is read and validated once, at construction; the object never changes afterwards and
 // may be shared between threads.
+class QFileInfo;
+
 class ZEVAFile : private boost::noncopyable
 {
 public:
@@ -87,7 +88,7 @@ public:
     int getItemSize() const;
 
 private:
-    void readHeader(QString const& path);
+    void readHeader(QString const& path, QFileInfo const& info);
     int validateHeader(qint64 bytesRead, qint64 fileSize) const;
     bool identifiersValid() const;
     bool gridConsistent() const;
@@ -101,7 +102,12 @@ private:
     std::uint32_t uint32At(int offset) const;
     std::int64_t itemCount64() const;
 
-    QFileInfo _fileInfo;
+    // Names are taken from the path once: QFileInfo caches lazily and is not safe to share between threads.
+    QString _path;
+    QString _directory;
+    QString _name;
+    QString _baseName;
+    qint64 _fileSize;
     unsigned char _header[HEADER_SIZE];
     int _status;
     ZEVAGeoProjection::CPtr _projection;

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -440,6 +443,32 @@ TEST_F(ZEVAFileTest, SamplesDecodeToTheStorm)
         EXPECT_GE(highest, c.low) << name.toStdString();
         EXPECT_LE(highest, c.high) << name.toStdString();
     }
+}
+
+// Watcher threads make files; the main thread and visualization workers read them at once.
+TEST_F(ZEVAFileTest, SharedFileIsReadFromManyThreads)
+{
+    ZEVAFile::CPtr const file(new ZEVAFile(writeProduct(smallSpec())));
+    ASSERT_TRUE(file->isValid());
+    QString const name = file->getName();
+    QString const path = file->getPath();
+    QString const time = file->getTime();
+    ZEVAPoint3D const corner = file->getGeoProjection()->projectFromLatLon(ZEVACoordinate(61.0, 22.5));
+    std::atomic<int> mismatches(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                ZEVAPoint3D const p = file->getGeoProjection()->projectFromLatLon(ZEVACoordinate(61.0, 22.5));
+                if (file->getName() != name || file->getPath() != path || file->getTime() != time
+                    || file->getBaseName().isEmpty() || file->getSite() != "KORPPOO" || p.x != corner.x
+                    || !file->getDataTime().isValid())
+                    ++mismatches;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }
