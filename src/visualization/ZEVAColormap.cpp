@@ -1,12 +1,9 @@
 #include "ZEVAColormap.h"
 
-#include "ZEVAApplication.h"
 #include "ZEVADataType.h"
 #include "ZEVALog.h"
+#include "ZEVAReadOnlySettingsFile.h"
 
-#include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
@@ -51,41 +48,9 @@ int const GREY_FIRST_LEVEL = 31;
 int const GREY_LEVEL_STEP = 14;
 int const GREY_SEAM_STEP = 16;
 
-QMutex& colorFilePathMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QString& colorFilePathOverride()
-{
-    static QString path;
-    return path;
-}
-
-// Every query opens the colour file afresh: the explicit path when one is set; else the toolkit's
-// search of the account's and the system's configuration directories; when that finds nothing,
-// the installed copy, then the copy in the source tree.
 std::unique_ptr<QSettings> openColorFile()
 {
-    QString explicitPath;
-    {
-        QMutexLocker lock(&colorFilePathMutex());
-        explicitPath = colorFilePathOverride();
-    }
-    if (!explicitPath.isEmpty())
-        return std::make_unique<QSettings>(explicitPath, QSettings::IniFormat);
-
-    auto configured = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                  ZEVAApplication::ORGANIZATION_NAME, COLOR_FILE_NAME);
-    if (!configured->allKeys().isEmpty())
-        return configured;
-    for (QString const& directory : { QStringLiteral(ZEVA_DATA_DIR), QStringLiteral(ZEVA_SOURCE_DATA_DIR) }) {
-        QString const path = directory + '/' + COLOR_FILE_NAME;
-        if (QFileInfo(path).isFile())
-            return std::make_unique<QSettings>(path, QSettings::IniFormat);
-    }
-    return configured;
+    return ZEVAReadOnlySettingsFile::open(COLOR_FILE_NAME);
 }
 
 void warnAboutFile(QSettings const& file, QString const& text)
@@ -554,6 +519,5 @@ int ZEVAColormap::getColormapId(QString const& name, int rawType)
 
 void ZEVAColormap::setColorFilePath(QString const& path)
 {
-    QMutexLocker lock(&colorFilePathMutex());
-    colorFilePathOverride() = path;
+    ZEVAReadOnlySettingsFile::setExplicitPath(COLOR_FILE_NAME, path);
 }

@@ -1,0 +1,105 @@
+#include "ZEVAVisualStyle.h"
+
+#include "ZEVAReadOnlySettingsFile.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <vtkActor.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTimerLog.h>
+#include <vtkVectorText.h>
+
+QString const ZEVAVisualStyle::FILE_NAME = QStringLiteral("ZEVA3DVisStyles");
+
+namespace {
+
+QString const DAY_SUFFIX = QStringLiteral("_DAY");
+QString const NIGHT_SUFFIX = QStringLiteral("_NIGHT");
+
+}
+
+ZEVAVisualStyle::ZEVAVisualStyle(QString const& part, bool night)
+    : _file(ZEVAReadOnlySettingsFile::open(FILE_NAME))
+{
+    _file->beginGroup(groupName(part, night));
+}
+
+ZEVAVisualStyle::~ZEVAVisualStyle()
+{
+    _file->endGroup();
+}
+
+QString ZEVAVisualStyle::groupName(QString const& part, bool night)
+{
+    return part + (night ? NIGHT_SUFFIX : DAY_SUFFIX);
+}
+
+double ZEVAVisualStyle::value(QString const& key, double defaultValue) const
+{
+    return _file->value(key, defaultValue).toDouble();
+}
+
+void ZEVAVisualStyle::color(QString const& key, double rgb[3], double red, double green, double blue) const
+{
+    rgb[0] = value(key + "/r", red);
+    rgb[1] = value(key + "/g", green);
+    rgb[2] = value(key + "/b", blue);
+}
+
+void ZEVAVisualStyle::setStyleFilePath(QString const& path)
+{
+    ZEVAReadOnlySettingsFile::setExplicitPath(FILE_NAME, path);
+}
+
+void ZEVAVisualStyle::setLineProperty(vtkProperty* property, double const rgb[3], double width)
+{
+    setLabelProperty(property, rgb);
+    property->SetLineWidth(static_cast<float>(width));
+    property->SetRepresentationToWireframe();
+}
+
+void ZEVAVisualStyle::setLabelProperty(vtkProperty* property, double const rgb[3])
+{
+    property->SetColor(rgb[0], rgb[1], rgb[2]);
+    property->SetOpacity(1.0);
+    property->BackfaceCullingOff();
+    property->FrontfaceCullingOff();
+    property->LightingOff();
+}
+
+ZEVAVisualStyle::VectorText ZEVAVisualStyle::makeVectorText(QString const& text)
+{
+    vtkNew<vtkVectorText> source;
+    source->SetText(text.toUtf8().constData());
+    VectorText result;
+    result.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    result.mapper->SetInputConnection(source->GetOutputPort());
+    result.mapper->Update();
+    double bounds[6];
+    result.mapper->GetBounds(bounds);
+    bool const measured = vtkMath::AreBoundsInitialized(bounds);
+    result.width = measured ? bounds[1] - bounds[0] : 0.0;
+    result.height = measured ? bounds[3] - bounds[2] : 0.0;
+    return result;
+}
+
+vtkSmartPointer<vtkActor> ZEVAVisualStyle::makeTextActor(VectorText const& text, double x, double y, double scale,
+                                                         vtkProperty* property)
+{
+    vtkSmartPointer<vtkActor> actor = vtkSmartPointer<vtkActor>::New();
+    actor->SetMapper(text.mapper);
+    actor->SetPosition(x, y, 0.0);
+    actor->SetScale(scale, scale, 1.0);
+    actor->SetProperty(property);
+    return actor;
+}
+
+QString ZEVAVisualStyle::elapsedSeconds(vtkTimerLog* timer)
+{
+    timer->StopTimer();
+    return QString::number(timer->GetElapsedTime(), 'f', 3);
+}
