@@ -31,6 +31,11 @@ bool TestLogCapture::hasLine(QString const& line) const
     return lines().contains(line);
 }
 
+QString TestLogCapture::rawText() const
+{
+    return TestEnvironment::readTextFile(_path);
+}
+
 bool TestLogCapture::anyLineContains(QString const& text) const
 {
     for (QString const& line : lines())

@@ -19,6 +19,8 @@ public:
     bool hasLine(QString const& line) const;
     // Whether some line contains the text.
     bool anyLineContains(QString const& text) const;
+    // The whole file as written, time stamps included; for messages of several lines.
+    QString rawText() const;
 
 private:
     QTemporaryDir _dir;
