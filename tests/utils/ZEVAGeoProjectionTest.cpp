@@ -173,6 +173,10 @@ TEST(GeoProjectionTest, RejectedDefinitionIsLoggedWithPointDecimals)
     EXPECT_TRUE(log.hasLine("E: ZEVAGeoProjection::ZEVAGeoProjection(): pj_init_plus() failed!"));
     EXPECT_TRUE(log.anyLineContains("E: err: "));
     EXPECT_TRUE(log.hasLine("E: proj: +proj=nosuch +lat_0=60.500000 +lon_0=24.250000 +a=6371000.000000 +rf=298.257000"));
+
+    ZEVAGeoProjection const sphere("nosuch", ZEVACoordinate(-0.5, -1.0), 6371000.0, FLT_MAX);
+    EXPECT_TRUE(log.hasLine("E: proj: +proj=nosuch +lat_0=-0.500000 +lon_0=-1.000000 +a=6371000.000000 "
+                            "+rf=340282346638528859811704183484516925440.000000"));
 }
 
 TEST(GeoProjectionTest, ProjectionIgnoresUserLocale)
