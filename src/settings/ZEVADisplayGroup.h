@@ -3,6 +3,7 @@
 
 #include "ZEVADisplayLayer.h"
 
+#include <QStringList>
 #include <QVector>
 
 // A layer that groups member layers; only the members' draw orders order the scene.
@@ -24,6 +25,11 @@ public:
 
     // Makes the members equal to other's by key and takes over their states and the open flag.
     void copyState(ZEVADisplayGroup const& other);
+    // Its own layer part, then every member.
+    void resetParameters() override;
+    // Needs the same key and member count (programming error otherwise); adds reason lines for
+    // differing visible flags and opacities of the group and its members.
+    bool hasChanged(ZEVADisplayGroup::CPtr const& previous, QStringList* reasons) const;
 
 private:
     bool _open;

@@ -1,5 +1,49 @@
 #include "ZEVADisplayLayer.h"
 
+#include "ZEVADisplayState.h"
+#include "ZEVALayerParameters2d.h"
+#include "ZEVALayerParameters3d.h"
+#include "ZEVALayerParameters3dOutline.h"
+#include "ZEVALayerParametersGeoLabels.h"
+#include "ZEVALayerParametersLatLonGrid.h"
+#include "ZEVALayerParametersRadarRings.h"
+#include "ZEVALayerParametersTerrain.h"
+#include "ZEVALog.h"
+#include "ZEVAVisualElement.h"
+
+#include <vtkAssembly.h>
+#include <vtkProp.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+template <typename Record>
+bool copyIfExactly(ZEVALayerParameters const& source, ZEVALayerParameters::Ptr& target)
+{
+    if (typeid(source) != typeid(Record))
+        return false;
+    target.reset(new Record(static_cast<Record const&>(source)));
+    return true;
+}
+
+ZEVALayerParameters::Ptr copyOfExactClass(ZEVALayerParameters const& source)
+{
+    ZEVALayerParameters::Ptr copy;
+    if (copyIfExactly<ZEVALayerParameters>(source, copy) || copyIfExactly<ZEVALayerParameters3d>(source, copy)
+        || copyIfExactly<ZEVALayerParameters3dOutline>(source, copy) || copyIfExactly<ZEVALayerParameters2d>(source, copy)
+        || copyIfExactly<ZEVALayerParametersTerrain>(source, copy)
+        || copyIfExactly<ZEVALayerParametersGeoLabels>(source, copy)
+        || copyIfExactly<ZEVALayerParametersRadarRings>(source, copy)
+        || copyIfExactly<ZEVALayerParametersLatLonGrid>(source, copy))
+        return copy;
+    ZEVALog::Instance()->logError("ZEVADisplayLayer::setParameters(): Unknown parameter class.");
+    std::abort();
+}
+
+} // namespace
+
 ZEVADisplayLayer::ZEVADisplayLayer(int key, QString const& name, int drawOrder)
     : _key(key)
     , _name(name)
@@ -10,6 +54,29 @@ ZEVADisplayLayer::ZEVADisplayLayer(int key, QString const& name, int drawOrder)
 }
 
 ZEVADisplayLayer::~ZEVADisplayLayer() = default;
+
+void ZEVADisplayLayer::setParameters(ZEVALayerParameters::Ptr const& parameters)
+{
+    _parameters = parameters ? copyOfExactClass(*parameters) : ZEVALayerParameters::Ptr();
+}
+
+void ZEVADisplayLayer::resetParameters()
+{
+    _parameters.reset();
+    if (_element)
+        _element->invalidate();
+}
+
+bool ZEVADisplayLayer::isEmpty() const
+{
+    vtkSmartPointer<vtkProp> prop = _element ? _element->getProp() : vtkSmartPointer<vtkProp>();
+    if (!prop)
+        return true;
+    if (_key != ZEVADisplayState::LAYER_TERRAIN)
+        return false;
+    vtkAssembly* assembly = vtkAssembly::SafeDownCast(prop);
+    return !assembly || assembly->GetNumberOfPaths() == 0;
+}
 
 void ZEVADisplayLayer::copyState(ZEVADisplayLayer const& other)
 {

@@ -1,13 +1,18 @@
 #ifndef ZEVADISPLAYLAYER_H
 #define ZEVADISPLAYLAYER_H
 
+#include "ZEVALayerParameters.h"
+
 #include <QString>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
-// One layer of a display state: its key (the layer type code), name, draw order, visible flag and
-// opacity in percent.
+class ZEVAVisualElement;
+
+// One layer of a display state: its key (the layer type code), name, draw order, visible flag,
+// opacity in percent and, in a visualization's private copy, the parameter record it is built from
+// and the visual element that built it.
 class ZEVADisplayLayer : private boost::noncopyable
 {
 public:
@@ -27,7 +32,18 @@ public:
     int getOpacity() const { return _opacity; }
     void setOpacity(int opacity) { _opacity = opacity; }
 
-    // Takes over key, name, visible flag and opacity; the draw order stays.
+    ZEVALayerParameters::Ptr const& getParameters() const { return _parameters; }
+    // Stores a private copy of the record, of its exact class; empty clears it.
+    void setParameters(ZEVALayerParameters::Ptr const& parameters);
+    // Clears the record and invalidates the element, which stays recorded.
+    virtual void resetParameters();
+
+    boost::shared_ptr<ZEVAVisualElement> const& getElement() const { return _element; }
+    void setElement(boost::shared_ptr<ZEVAVisualElement> const& element) { _element = element; }
+    // True when the recorded element has built nothing to show.
+    bool isEmpty() const;
+
+    // Takes over key, name, visible flag and opacity; draw order, parameters and element stay.
     void copyState(ZEVADisplayLayer const& other);
 
 private:
@@ -36,6 +52,8 @@ private:
     int _drawOrder;
     bool _visible;
     int _opacity;
+    ZEVALayerParameters::Ptr _parameters;
+    boost::shared_ptr<ZEVAVisualElement> _element;
 };
 
 #endif

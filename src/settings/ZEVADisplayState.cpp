@@ -1,6 +1,7 @@
 #include "ZEVADisplayState.h"
 
 #include "ZEVAConfig.h"
+#include "ZEVALog.h"
 
 namespace {
 
@@ -72,4 +73,49 @@ void ZEVADisplayState::copyState(ZEVADisplayState const& other)
             kept.append(group);
     }
     _groups = kept;
+}
+
+bool ZEVADisplayState::has2DEnabled() const
+{
+    ZEVADisplayLayer::Ptr layer = getLayer(LAYER_2DPRODUCT);
+    return layer && layer->isVisible();
+}
+
+void ZEVADisplayState::resetParameters()
+{
+    for (ZEVADisplayGroup::Ptr const& group : _groups)
+        group->resetParameters();
+}
+
+void ZEVADisplayState::printDisplayState() const
+{
+    ZEVALog* log = ZEVALog::Instance();
+    log->logDebug("Display state groups and layers:");
+    for (ZEVADisplayGroup::Ptr const& group : _groups) {
+        log->logDebug(QString("Group: %1 (%2), opacity=%3, enabled=%4, open=%5")
+                          .arg(group->getName())
+                          .arg(group->getKey())
+                          .arg(group->getOpacity())
+                          .arg(group->isVisible() ? 1 : 0)
+                          .arg(group->isOpen() ? 1 : 0));
+        for (ZEVADisplayLayer::Ptr const& layer : group->getMembers()) {
+            log->logDebug(QString("  Layer:  %1 (%2), opacity=%3, enabled=%4")
+                              .arg(layer->getName())
+                              .arg(layer->getKey())
+                              .arg(layer->getOpacity())
+                              .arg(layer->isVisible() ? 1 : 0));
+        }
+    }
+}
+
+bool ZEVADisplayState::hasChanged(ZEVADisplayState const& previous, QStringList* reasons) const
+{
+    Q_ASSERT_X(previous._groups.size() == _groups.size(), "ZEVADisplayState::hasChanged",
+               "states of different structure");
+    bool changed = false;
+    for (int i = 0; i < _groups.size(); ++i) {
+        if (_groups.at(i)->hasChanged(previous._groups.at(i), reasons))
+            changed = true;
+    }
+    return changed;
 }

@@ -4,6 +4,7 @@
 #include "ZEVADisplayGroup.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <boost/noncopyable.hpp>
@@ -43,8 +44,17 @@ public:
     // The group with the key, else the first member layer with it.
     ZEVADisplayLayer::Ptr getLayer(int key) const;
 
+    // The visible flag of the 2D product layer (its group's flag does not enter).
+    bool has2DEnabled() const;
+
     // Takes over the groups and layers of other by key; the name stays.
     void copyState(ZEVADisplayState const& other);
+    void resetParameters();
+    // Debug lines: a heading, then each group and its member layers.
+    void printDisplayState() const;
+    // Needs the same structure (programming error otherwise); reason lines name the layers whose
+    // visible flag or opacity differ.
+    bool hasChanged(ZEVADisplayState const& previous, QStringList* reasons) const;
 
 private:
     QString _name;

@@ -1,4 +1,8 @@
 #include "ZEVADisplayState.h"
+#include "ZEVALayerParameters2d.h"
+#include "ZEVALayerParameters3d.h"
+#include "ZEVALayerParametersRadarRings.h"
+#include "TestLogCapture.h"
 
 #include "SettingsTestSupport.h"
 
@@ -91,3 +95,85 @@ TEST(ZEVADisplayStateTest, ConstructDefaultStateStartsOver)
 }
 
 } // namespace
+
+TEST(ZEVADisplayStateTest, PrintListsGroupsAndLayersInOrder)
+{
+    TestLogCapture log;
+    ZEVADisplayState state;
+    state.getLayer(44)->setOpacity(55);
+    state.getGroup(10)->setVisible(false);
+    state.printDisplayState();
+    EXPECT_EQ(log.lines(), QStringList({
+                               "D: Display state groups and layers:",
+                               "D: Group: GROUP_RADARLAYERS (10), opacity=100, enabled=0, open=1",
+                               "D:   Layer:  LAYER_3DOUTLINE (11), opacity=100, enabled=1",
+                               "D:   Layer:  LAYER_3DPRODUCT (12), opacity=100, enabled=1",
+                               "D:   Layer:  LAYER_2DPRODUCT (13), opacity=100, enabled=1",
+                               "D: Group: GROUP_GEOLAYERS (40), opacity=100, enabled=1, open=1",
+                               "D:   Layer:  LAYER_3DTERRAIN (41), opacity=100, enabled=1",
+                               "D:   Layer:  LAYER_LATLONGRID (42), opacity=100, enabled=1",
+                               "D:   Layer:  LAYER_RANGERINGS (44), opacity=55, enabled=1",
+                               "D:   Layer:  LAYER_GEOLABELS (43), opacity=100, enabled=1",
+                           }));
+}
+
+TEST(ZEVADisplayStateTest, Has2DEnabledFollowsOnlyTheLayer)
+{
+    ZEVADisplayState state;
+    state.getGroup(10)->setVisible(false);
+    EXPECT_TRUE(state.has2DEnabled());
+    state.getLayer(13)->setVisible(false);
+    EXPECT_FALSE(state.has2DEnabled());
+}
+
+TEST(ZEVADisplayStateTest, ParametersArePrivateCopiesOfTheExactClass)
+{
+    ZEVADisplayState state;
+    ZEVADisplayLayer::Ptr layer = state.getLayer(12);
+    layer->setParameters(ZEVALayerParameters::Ptr());
+    EXPECT_FALSE(layer->getParameters());
+
+    boost::shared_ptr<ZEVALayerParameters3d> record(new ZEVALayerParameters3d);
+    record->setColorScaleName("Default");
+    layer->setParameters(record);
+    record->setColorScaleName("Changed");
+    ASSERT_TRUE(layer->getParameters());
+    EXPECT_NE(layer->getParameters().get(), record.get());
+    auto stored = boost::dynamic_pointer_cast<ZEVALayerParameters3d>(layer->getParameters());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getColorScaleName(), "Default");
+
+    layer->setParameters(ZEVALayerParameters::Ptr(new ZEVALayerParametersRadarRings));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ZEVALayerParametersRadarRings>(layer->getParameters()));
+
+    // Without an element, resetting only drops the record; a layer without element shows nothing.
+    state.resetParameters();
+    EXPECT_FALSE(layer->getParameters());
+    EXPECT_TRUE(layer->isEmpty());
+}
+
+TEST(ZEVADisplayStateTest, CopyStateKeepsParametersAndDrawOrders)
+{
+    ZEVADisplayState source;
+    source.getLayer(13)->setVisible(false);
+    source.getLayer(13)->setOpacity(40);
+    ZEVADisplayState target;
+    target.getLayer(13)->setParameters(ZEVALayerParameters::Ptr(new ZEVALayerParameters2d));
+    target.copyState(source);
+    EXPECT_TRUE(target.getLayer(13)->getParameters());
+    EXPECT_EQ(target.getLayer(13)->getDrawOrder(), 100);
+    EXPECT_FALSE(target.getLayer(13)->isVisible());
+}
+
+TEST(ZEVADisplayStateTest, HasChangedNamesDifferingLayers)
+{
+    ZEVADisplayState previous;
+    ZEVADisplayState current;
+    QStringList reasons;
+    EXPECT_FALSE(current.hasChanged(previous, &reasons));
+    EXPECT_TRUE(reasons.isEmpty());
+    current.getLayer(44)->setVisible(false);
+    current.getLayer(12)->setOpacity(30);
+    EXPECT_TRUE(current.hasChanged(previous, &reasons));
+    EXPECT_EQ(reasons, QStringList({ "- LAYER_3DPRODUCT opacity 100% -> 30%", "- LAYER_RANGERINGS hidden" }));
+}
