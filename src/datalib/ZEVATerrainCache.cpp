@@ -31,6 +31,8 @@ ZEVATerrainCache::Ptr ZEVATerrainCache::forPath(QString const& path)
 
     QString const key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     std::lock_guard<std::mutex> guard(registryMutex);
+    for (auto it = registry.begin(); it != registry.end();)
+        it = it.value().expired() ? registry.erase(it) : it + 1;
     Ptr cache = registry.value(key).lock();
     if (!cache) {
         cache.reset(new ZEVATerrainCache(path));
