@@ -41,8 +41,11 @@ const QString DEFAULT_DIR = "/etc/default";
 
 const int PROCESS_TIMEOUT_MS = 30000;
 
-QString userDatabasePath = "/etc/passwd";
-QStringList systemConfigurationCandidates = { SYSCONFIG_DIR, DEFAULT_DIR };
+// Test and demonstration runs point the account and system queries at folders of their own.
+QString userDatabasePath = qEnvironmentVariable("ZEVA_USER_DATABASE", "/etc/passwd");
+QStringList systemConfigurationCandidates = qEnvironmentVariableIsEmpty("ZEVA_SYSTEM_CONFIG_DIR")
+    ? QStringList { SYSCONFIG_DIR, DEFAULT_DIR }
+    : QStringList { qEnvironmentVariable("ZEVA_SYSTEM_CONFIG_DIR") };
 
 QString optionName(QString const& argument)
 {
