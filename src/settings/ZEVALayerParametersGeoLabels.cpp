@@ -1,7 +1,9 @@
 #include "ZEVALayerParametersGeoLabels.h"
 
 ZEVALayerParametersGeoLabels::ZEVALayerParametersGeoLabels()
-    : _verticalScale(1.0)
+    : _verticalScale(1.0),
+      _sceneOffsetX(0.0),
+      _sceneOffsetY(0.0)
 {
 }
 
@@ -14,7 +16,8 @@ bool ZEVALayerParametersGeoLabels::hasChanged(ZEVALayerParameters const& other) 
     ZEVALayerParametersGeoLabels const* newer = dynamic_cast<ZEVALayerParametersGeoLabels const*>(&other);
     return newer
         && (_geoProjection != newer->_geoProjection || _landmarkSet != newer->_landmarkSet
-            || _verticalScale != newer->_verticalScale);
+            || _verticalScale != newer->_verticalScale || _sceneOffsetX != newer->_sceneOffsetX
+            || _sceneOffsetY != newer->_sceneOffsetY);
 }
 
 void ZEVALayerParametersGeoLabels::printDebug() const
@@ -25,4 +28,6 @@ void ZEVALayerParametersGeoLabels::printDebug() const
     else
         printField(QStringLiteral("refLocation"), NONE_TEXT);
     printField(QStringLiteral("geoProjection"), _geoProjection ? _geoProjection->getName() : NONE_TEXT);
+    printField(QStringLiteral("sceneOffset"), QString::number(_sceneOffsetX) + QStringLiteral(", ")
+                   + QString::number(_sceneOffsetY));
 }

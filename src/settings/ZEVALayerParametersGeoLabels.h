@@ -5,8 +5,9 @@
 #include "ZEVALandmarkSet.h"
 #include "ZEVALayerParameters.h"
 
-// The place-name labels: projection and landmark set (both compared by identity) and the scene's
-// vertical scale.
+// The place-name labels: projection and landmark set (both compared by identity), the scene's
+// vertical scale and the radar's place in the scene (x, y metres), by which the labels, projected
+// around the radar, are shifted.
 class ZEVALayerParametersGeoLabels : public ZEVALayerParameters
 {
 public:
@@ -22,11 +23,16 @@ public:
     void setLandmarkSet(ZEVALandmarkSet::Ptr const& set) { _landmarkSet = set; }
     double getVerticalScale() const { return _verticalScale; }
     void setVerticalScale(double scale) { _verticalScale = scale; }
+    double getSceneOffsetX() const { return _sceneOffsetX; }
+    double getSceneOffsetY() const { return _sceneOffsetY; }
+    void setSceneOffset(double x, double y) { _sceneOffsetX = x; _sceneOffsetY = y; }
 
 private:
     ZEVAGeoProjection::CPtr _geoProjection;
     ZEVALandmarkSet::Ptr _landmarkSet;
     double _verticalScale;
+    double _sceneOffsetX;
+    double _sceneOffsetY;
 };
 
 #endif

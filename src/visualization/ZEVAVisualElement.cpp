@@ -6,6 +6,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkDataSet.h>
 #include <vtkProp.h>
 
 QString const ZEVAVisualElement::CREATING_TEXT = QStringLiteral("::update(): Creating new  visualization.");
@@ -27,6 +28,11 @@ vtkSmartPointer<vtkProp> ZEVAVisualElement::getProp() const
 
 void ZEVAVisualElement::invalidate()
 {
+}
+
+vtkSmartPointer<vtkDataSet> ZEVAVisualElement::getVTKDataSet() const
+{
+    return vtkSmartPointer<vtkDataSet>();
 }
 
 ZEVAVisualElement::Ptr ZEVAVisualElement::makeElement(ZEVAVisualGroup* parent, int type)

@@ -17,6 +17,7 @@
 class ZEVAVisualGroup;
 class vtkAlgorithm;
 class vtkCallbackCommand;
+class vtkDataSet;
 class vtkProp;
 
 // The visual element of one display layer: turns the layer's parameter record into the VTK prop the
@@ -50,6 +51,9 @@ public:
     virtual void update(ZEVALayerParameters::CPtr params, bool create, AbortFlag const& abort) = 0;
     // Drops parameters, data and prop so that the next update builds anew.
     virtual void invalidate();
+    // The data set the element built its prop from, for probing values (the 3D product element's
+    // processed samples); empty for the other elements and while nothing is built.
+    virtual vtkSmartPointer<vtkDataSet> getVTKDataSet() const;
 
     // A new element of the class for the layer type code; null (with a warning) for a code that
     // has no element class.
