@@ -1,0 +1,259 @@
+#include "ZEVADirectoryWatcher.h"
+
+#include "ZEVALog.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <climits>
+
+namespace {
+
+QString notificationTime()
+{
+    return "Notification time: " + QDateTime::currentDateTime().toString(Qt::TextDate);
+}
+
+}
+
+ZEVADirectoryWatcher::ZEVADirectoryWatcher(QString const& path, ZEVADirectoryWatchData::DirectoryType type)
+    : QThread(),
+      _running(true),
+      _sleeping(false),
+      _publishedRetryCount(0),
+      _watchLost(false),
+      _countdownRequested(false)
+{
+    ZEVALog* log = ZEVALog::Instance();
+    log->logDebug("ZEVADirectoryWatcher::ZEVADirectoryWatcher() called.");
+    log->logNotice("ZEVADirectoryWatcher: Directory watcher created for path: " + path);
+    _watchData = makeWatchData(path, type);
+    connect(&_fileSystemWatch, &QFileSystemWatcher::directoryChanged, this, &ZEVADirectoryWatcher::directoryChanged);
+    _retryTimer.setSingleShot(true);
+    _retryTimer.setInterval(RETRY_INTERVAL_MS);
+    connect(&_retryTimer, &QTimer::timeout, this, &ZEVADirectoryWatcher::retryTimerExpired);
+    ensureWatched();
+    start(QThread::InheritPriority);
+    log->logDebug("ZEVADirectoryWatcher::ZEVADirectoryWatcher() finished.");
+}
+
+ZEVADirectoryWatcher::~ZEVADirectoryWatcher()
+{
+    ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher::~ZEVADirectoryWatcher() called..");
+    stop();
+    ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher::~ZEVADirectoryWatcher() finished.");
+}
+
+ZEVADirectoryWatchData::Ptr ZEVADirectoryWatcher::makeWatchData(QString const& path,
+                                                                ZEVADirectoryWatchData::DirectoryType type)
+{
+    ZEVADirectoryWatchData::Ptr data(new ZEVADirectoryWatchData(type, _mutex, _indexLock, _running));
+    data->initialize(path);
+    return data;
+}
+
+ZEVADirectoryWatchData::Ptr ZEVADirectoryWatcher::currentWatchData() const
+{
+    QMutexLocker lock(&_mutex);
+    return _watchData;
+}
+
+void ZEVADirectoryWatcher::stop()
+{
+    {
+        QMutexLocker lock(&_mutex);
+        _running = false;
+        _wakeCondition.wakeAll();
+    }
+    wait();
+    _retryTimer.stop();
+}
+
+QString ZEVADirectoryWatcher::takeFirst(QStringList& queue)
+{
+    QMutexLocker lock(&_mutex);
+    return queue.isEmpty() ? QString() : queue.takeFirst();
+}
+
+QString ZEVADirectoryWatcher::getAddedFile()
+{
+    return takeFirst(_addedQueue);
+}
+
+QString ZEVADirectoryWatcher::getRemovedFile()
+{
+    return takeFirst(_removedQueue);
+}
+
+boost::shared_ptr<ZEVADirTop> ZEVADirectoryWatcher::getIndex() const
+{
+    QMutexLocker lock(&_mutex);
+    return _watchData->getIndex();
+}
+
+// Creating thread: puts the directory (back) into the file-system watch when it exists and is not
+// watched, e.g. after it was removed and created again; the worker then lists it once more, so that
+// nothing written before the watch took effect is missed.
+void ZEVADirectoryWatcher::ensureWatched()
+{
+    ZEVADirectoryWatchData::Ptr data = currentWatchData();
+    QString path = data->getAbsolutePath();
+    if (!data->hasIndex() || _fileSystemWatch.directories().contains(path))
+        return;
+    bool watched = data->directoryExists() && _fileSystemWatch.addPath(path);
+    QMutexLocker lock(&_mutex);
+    if (data != _watchData)
+        return;
+    _watchLost = !watched;
+    if (watched) {
+        ZEVALog::Instance()->logDebug(".... Now watching directory " + path);
+        data->markDirty();
+        wakeWorker();
+    }
+}
+
+void ZEVADirectoryWatcher::wakeWorker()
+{
+    if (_sleeping)
+        _wakeCondition.wakeAll();
+}
+
+void ZEVADirectoryWatcher::directoryChanged(QString const& path)
+{
+    ZEVALog* log = ZEVALog::Instance();
+    log->logDebug("ZEVADirectoryWatcher::directoryChanged() called.");
+    log->logDebug(notificationTime());
+    log->logDebug("Changed directory: " + path);
+    // A directory removed (and perhaps created again) has left the file-system watch.
+    ensureWatched();
+    {
+        QMutexLocker lock(&_mutex);
+        if (path == _watchData->getAbsolutePath())
+            _watchData->markDirty();
+        wakeWorker();
+    }
+    log->logDebug("ZEVADirectoryWatcher::directoryChanged() finished.");
+}
+
+void ZEVADirectoryWatcher::retryTimerExpired()
+{
+    ZEVALog* log = ZEVALog::Instance();
+    log->logDebug("ZEVADirectoryWatcher::retryTimerExpired() called.");
+    log->logDebug(notificationTime());
+    {
+        QMutexLocker lock(&_mutex);
+        if (_publishedRetryCount > 0)
+            _watchData->markRetry();
+        wakeWorker();
+    }
+    log->logDebug("ZEVADirectoryWatcher::retryTimerExpired() finished.");
+}
+
+void ZEVADirectoryWatcher::pathChanged(QString const& path)
+{
+    ZEVALog::Instance()->logDebug("Change directory path to " + path);
+    ZEVADirectoryWatchData::Ptr old = currentWatchData();
+    if (_fileSystemWatch.directories().contains(old->getAbsolutePath()))
+        _fileSystemWatch.removePath(old->getAbsolutePath());
+    ZEVADirectoryWatchData::Ptr data = makeWatchData(path, old->getType());
+    {
+        QMutexLocker lock(&_mutex);
+        _watchData = data;
+        _addedQueue.clear();
+        _removedQueue.clear();
+        _publishedRetryCount = 0;
+        _watchLost = false;
+        // A sleeping worker takes up the new watch data (and its polling, when it is missing).
+        wakeWorker();
+    }
+    ensureWatched();
+}
+
+void ZEVADirectoryWatcher::run()
+{
+    QMutexLocker lock(&_mutex);
+    while (_running) {
+        ZEVADirectoryWatchData::Ptr data = _watchData;
+        if (!data->isDirty() && !data->isRetry()) {
+            sleepUntilWoken(data);
+            continue;
+        }
+        lock.unlock();
+        runPass(data);
+        lock.relock();
+        _publishedRetryCount = data->getRetryItemCount();
+        if (_watchLost && data == _watchData && data->isValid() && !data->isMissing()) {
+            _watchLost = false;
+            QMetaObject::invokeMethod(this, [this] { ensureWatched(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+// Mutex held. Waits for a notification, the retry countdown or a stop; a missing directory is
+// looked for once per poll interval meanwhile, without a log line per look.
+void ZEVADirectoryWatcher::sleepUntilWoken(ZEVADirectoryWatchData::Ptr const& data)
+{
+    _sleeping = true;
+    ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher: Directories clean - going to sleep");
+    unsigned long timeout = data->isMissing() ? MISSING_DIRECTORY_POLL_MS : ULONG_MAX;
+    while (!_wakeCondition.wait(&_mutex, timeout)) {
+        _mutex.unlock();
+        bool appeared = data->directoryExists();
+        _mutex.lock();
+        if (appeared && data == _watchData)
+            data->markDirty();
+        if (appeared || !_running || data != _watchData || data->isDirty() || data->isRetry())
+            break;
+    }
+    _sleeping = false;
+    ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher: --- WAKE UP --");
+}
+
+void ZEVADirectoryWatcher::runPass(ZEVADirectoryWatchData::Ptr const& data)
+{
+    if (_countdownRequested)
+        requestRetryCountdown(false);
+    // Lets a burst of notifications be answered by one listing.
+    QThread::msleep(PASS_PAUSE_MS);
+    data->checkUpdates();
+    int queued = queueOut(data);
+    int waiting = data->getRetryItemCount();
+    if (waiting > 0) {
+        ZEVALog::Instance()->logDebug("ITEMS IN RETRY QUEUE - STARTING TIMER " + QString::number(waiting));
+        requestRetryCountdown(true);
+    }
+    if (queued > 0) {
+        ZEVALog::Instance()->logDebug("FILES QUEUED (" + QString::number(queued) + ")");
+        emit newFiles();
+    }
+}
+
+// Worker: the timer lives in the creating thread, which may be waiting for the worker in stop(),
+// so the request is queued, never waited for.
+void ZEVADirectoryWatcher::requestRetryCountdown(bool start)
+{
+    _countdownRequested = start;
+    QMetaObject::invokeMethod(
+        this,
+        [this, start] {
+            if (start)
+                _retryTimer.start();
+            else
+                _retryTimer.stop();
+        },
+        Qt::QueuedConnection);
+}
+
+int ZEVADirectoryWatcher::queueOut(ZEVADirectoryWatchData::Ptr const& data)
+{
+    QMutexLocker lock(&_mutex);
+    QStringList added = data->takeAddedPaths();
+    QStringList removed = data->takeRemovedPaths();
+    // A pass that ran on replaced watch data reports nothing (pathChanged emptied the queues too).
+    if (data != _watchData)
+        return 0;
+    _addedQueue << added;
+    _removedQueue << removed;
+    return added.size() + removed.size();
+}

@@ -1,0 +1,377 @@
+#include "ZEVADirectoryWatcher.h"
+
+#include "SampleData.h"
+#include "TestEnvironment.h"
+#include "TestLogCapture.h"
+#include "ZEVADirectoryWatcherTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QReadLocker>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace WatcherTestSupport;
+
+namespace {
+
+// Drains the watcher's queues whenever it signals, as the data store does.
+class WatcherRecorder
+{
+public:
+    explicit WatcherRecorder(ZEVADirectoryWatcher& watcher) : _watcher(watcher)
+    {
+        QObject::connect(&watcher, &ZEVADirectoryWatcher::newFiles, &_context, [this] { drain(); },
+                         Qt::QueuedConnection);
+    }
+
+    QStringList added;
+    QStringList removed;
+
+private:
+    void drain()
+    {
+        for (QString path = _watcher.getAddedFile(); !path.isEmpty(); path = _watcher.getAddedFile())
+            added << path;
+        for (QString path = _watcher.getRemovedFile(); !path.isEmpty(); path = _watcher.getRemovedFile())
+            removed << path;
+    }
+
+    ZEVADirectoryWatcher& _watcher;
+    QObject _context;
+};
+
+// Leaves in the watcher's index, searched under its index lock; -1 without an index.
+int leafCount(ZEVADirectoryWatcher const& watcher)
+{
+    ZEVADirTop::Ptr index = watcher.getIndex();
+    if (!index)
+        return -1;
+    QReadLocker lock(watcher.getIndexLock());
+    return index->findLeaves("*", "*", "*", "*").size();
+}
+
+// Runs the event loop for a while, so that late or duplicate reports would arrive.
+void settle(int ms)
+{
+    TestEnvironment::waitFor([] { return false; }, ms);
+}
+
+int countLines(TestLogCapture const& log, QString const& text)
+{
+    int count = 0;
+    for (QString const& line : log.lines())
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// Writes the first half of the product under its final name, as a slow writer does.
+QString writeFirstHalf(QString const& dir, SampleData::SampleProductSpec const& spec)
+{
+    QString path = QDir(dir).absoluteFilePath(SampleData::productFileName(spec));
+    QByteArray bytes = SampleData::productBytes(spec);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(SampleData::productHeader(spec).size() + (bytes.size() - 640) / 2));
+    return path;
+}
+
+void writeSecondHalf(QString const& path, SampleData::SampleProductSpec const& spec)
+{
+    QByteArray bytes = SampleData::productBytes(spec);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(bytes.mid(file.size()));
+}
+
+class ZEVADirectoryWatcherTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_tmp.isValid());
+        _dir = QDir(_tmp.path()).absoluteFilePath("data");
+        ASSERT_TRUE(QDir().mkpath(_dir));
+    }
+
+    QTemporaryDir _tmp;
+    QString _dir;
+};
+
+TEST_F(ZEVADirectoryWatcherTest, NewFileArrivesOnceWithItsAbsolutePathWhileExistingFilesAreNotReported)
+{
+    writeProduct(_dir, volumeSpec(0));
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    EXPECT_EQ(leafCount(watcher), 1);
+
+    QString path = writeProduct(_dir, volumeSpec(5));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
+    settle(1500);
+    EXPECT_EQ(recorder.added, QStringList{path});
+    EXPECT_TRUE(QDir::isAbsolutePath(recorder.added.value(0)));
+    EXPECT_TRUE(recorder.removed.isEmpty());
+    EXPECT_EQ(leafCount(watcher), 2);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
+{
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    QStringList written;
+    for (int minute = 0; minute < 40; ++minute)
+        written << writeProduct(_dir, volumeSpec(minute));
+
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= written.size(); }));
+    settle(1000);
+    EXPECT_EQ(sorted(recorder.added), sorted(written));
+    EXPECT_EQ(leafCount(watcher), written.size());
+}
+
+TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsComplete)
+{
+    TestLogCapture log;
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    SampleData::SampleProductSpec spec = volumeSpec(1);
+    QString path = writeFirstHalf(_dir, spec);
+    QString name = QFileInfo(path).fileName();
+
+    // Seen incomplete, then retried a second later without growth.
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return log.anyLineContains("RETRY(1): FILE STILL INCOMPLETE: " + name); },
+                                         5000));
+    EXPECT_TRUE(recorder.added.isEmpty());
+    EXPECT_EQ(leafCount(watcher), 0);
+
+    writeSecondHalf(path, spec);
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
+    settle(1500);
+    EXPECT_EQ(recorder.added, QStringList{path});
+    EXPECT_EQ(leafCount(watcher), 1);
+    EXPECT_FALSE(log.anyLineContains("TOO MANY RETRIES"));
+}
+
+TEST_F(ZEVADirectoryWatcherTest, FileThatNeverCompletesIsGivenUpAtTheEleventhRetry)
+{
+    TestLogCapture log;
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    QString name = QFileInfo(writeFirstHalf(_dir, volumeSpec(2))).fileName();
+
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return log.hasLine("W: TOO MANY RETRIES, FILE DISCARDED: " + name); },
+                                         25000));
+    EXPECT_TRUE(log.hasLine("D: RETRY(11): FILE STILL INCOMPLETE: " + name));
+    EXPECT_FALSE(log.anyLineContains("RETRY(12)"));
+    int retries = countLines(log, "RETRY: " + name);
+    EXPECT_EQ(retries, 11);
+
+    // Given up for good: no further retries, nothing reported, nothing indexed.
+    settle(1500);
+    EXPECT_EQ(countLines(log, "RETRY: " + name), retries);
+    EXPECT_TRUE(recorder.added.isEmpty());
+    EXPECT_EQ(leafCount(watcher), 0);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, RemovedFileIsReportedRemovedAndMovedFileAsRemovedAndAdded)
+{
+    QString removedPath = writeProduct(_dir, volumeSpec(0));
+    QString movedPath = writeProduct(_dir, volumeSpec(5));
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+
+    ASSERT_TRUE(QFile::remove(removedPath));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.removed.isEmpty(); }));
+    EXPECT_EQ(recorder.removed, QStringList{removedPath});
+    EXPECT_EQ(leafCount(watcher), 1);
+
+    QString newPath = QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSpec(10)));
+    ASSERT_TRUE(QFile::rename(movedPath, newPath));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.removed.size() == 2 && !recorder.added.isEmpty(); }));
+    settle(1000);
+    EXPECT_EQ(recorder.removed, (QStringList{removedPath, movedPath}));
+    EXPECT_EQ(recorder.added, QStringList{newPath});
+    EXPECT_EQ(leafCount(watcher), 1);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, HiddenFilesLinksAndSubdirectoriesAreIgnored)
+{
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+
+    QString outside = writeProduct(_tmp.path(), volumeSpec(1));
+    ASSERT_TRUE(QFile::link(outside, QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSpec(1)))));
+    QString hidden = QDir(_dir).absoluteFilePath("." + SampleData::productFileName(volumeSpec(2)));
+    ASSERT_TRUE(SampleData::writeProductFile(hidden, volumeSpec(2)));
+    QString subdir = QDir(_dir).absoluteFilePath("sub");
+    ASSERT_TRUE(QDir().mkpath(subdir));
+    writeProduct(subdir, volumeSpec(3));
+    QString marker = writeProduct(_dir, volumeSpec(4));
+
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
+    settle(1500);
+    EXPECT_EQ(recorder.added, QStringList{marker});
+    EXPECT_EQ(leafCount(watcher), 1);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWithoutBusyPolling)
+{
+    TestLogCapture log;
+    QString first = writeProduct(_dir, volumeSpec(0));
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+
+    ASSERT_TRUE(QDir(_dir).removeRecursively());
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.removed.isEmpty(); }));
+    EXPECT_EQ(recorder.removed, QStringList{first});
+    EXPECT_EQ(leafCount(watcher), 0);
+
+    // Missing for a few seconds: looked for about once a second (no pass, no wake-up while it is
+    // still missing), logged once.
+    settle(500);
+    int passes = countLines(log, " has changed (") + countLines(log, "--- WAKE UP --");
+    settle(3000);
+    EXPECT_EQ(countLines(log, " has changed (") + countLines(log, "--- WAKE UP --"), passes);
+    EXPECT_EQ(countLines(log, "DIRECTORY MISSING, WAITING FOR IT: " + _dir), 1);
+
+    // The directory comes back with files in it.
+    QString staging = QDir(_tmp.path()).absoluteFilePath("staging");
+    ASSERT_TRUE(QDir().mkpath(staging));
+    QStringList returning{writeProduct(staging, volumeSpec(5)), writeProduct(staging, volumeSpec(10))};
+    ASSERT_TRUE(QDir().rename(staging, _dir));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= 2; }, 5000));
+    EXPECT_EQ(sorted(recorder.added),
+              (QStringList{QDir(_dir).absoluteFilePath(QFileInfo(returning[0]).fileName()),
+                           QDir(_dir).absoluteFilePath(QFileInfo(returning[1]).fileName())}));
+
+    // Watched again: a file written well after the directory came back still arrives.
+    settle(2500);
+    QString later = writeProduct(_dir, volumeSpec(15));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 3; }, 5000));
+    EXPECT_EQ(recorder.added.last(), later);
+    EXPECT_EQ(leafCount(watcher), 3);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, DirectoryReplacedAtOnceKeepsWorking)
+{
+    QString first = writeProduct(_dir, volumeSpec(0));
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+
+    ASSERT_TRUE(QDir(_dir).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(_dir));
+    QString second = writeProduct(_dir, volumeSpec(5));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.removed.isEmpty() && !recorder.added.isEmpty(); }));
+    EXPECT_EQ(recorder.removed, QStringList{first});
+    EXPECT_EQ(recorder.added, QStringList{second});
+
+    settle(2500);
+    QString later = writeProduct(_dir, volumeSpec(10));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
+    EXPECT_EQ(recorder.added.last(), later);
+    EXPECT_EQ(leafCount(watcher), 2);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, DirectoryCreatedAfterStartIsIndexedAndWatched)
+{
+    TestLogCapture log;
+    QString later = QDir(_tmp.path()).absoluteFilePath("later");
+    ZEVADirectoryWatcher watcher(later, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    EXPECT_FALSE(watcher.getIndex());
+    EXPECT_TRUE(log.hasLine("E: ZEVADirectoryWatchData::initialize(): Not a valid directory: " + later));
+
+    settle(1500);
+    ASSERT_TRUE(QDir().mkpath(later));
+    QString first = writeProduct(later, volumeSpec(0));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
+    EXPECT_EQ(recorder.added, QStringList{first});
+    EXPECT_EQ(leafCount(watcher), 1);
+
+    settle(2500);
+    QString second = writeProduct(later, volumeSpec(5));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
+    EXPECT_EQ(recorder.added.last(), second);
+    EXPECT_EQ(countLines(log, "Not a valid directory"), 1);
+    EXPECT_EQ(countLines(log, "DIRECTORY MISSING"), 0);
+}
+
+TEST_F(ZEVADirectoryWatcherTest, WatcherWithoutIndexReportsNothing)
+{
+    struct Case
+    {
+        QString path;
+        ZEVADirectoryWatchData::DirectoryType type;
+        bool errorLogged;
+    };
+    Case const cases[] = {{QString(), ZEVADirectoryWatchData::TYPE_3D, false},
+                          {_dir, ZEVADirectoryWatchData::TYPE_NONE, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        TestLogCapture log;
+        ZEVADirectoryWatcher watcher(c.path, c.type);
+        WatcherRecorder recorder(watcher);
+        writeProduct(_dir, volumeSpec(int(c.type)));
+        settle(500);
+        EXPECT_FALSE(watcher.getIndex());
+        EXPECT_TRUE(recorder.added.isEmpty());
+        EXPECT_EQ(log.anyLineContains("E: "), c.errorLogged);
+    }
+}
+
+TEST_F(ZEVADirectoryWatcherTest, PathChangedWatchesTheOtherDirectory)
+{
+    QString other = QDir(_tmp.path()).absoluteFilePath("other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeProduct(other, volumeSpec(0));
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+
+    watcher.pathChanged(other);
+    EXPECT_EQ(leafCount(watcher), 1);
+    writeProduct(_dir, volumeSpec(5));
+    QString arriving = writeProduct(other, volumeSpec(10));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
+    settle(1000);
+    EXPECT_EQ(recorder.added, QStringList{arriving});
+}
+
+TEST_F(ZEVADirectoryWatcherTest, DestroyingBeforeTheWorkerRunsOrWhileItSleepsReturns)
+{
+    for (int i = 0; i < 20; ++i)
+        ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    std::unique_ptr<ZEVADirectoryWatcher> watcher(new ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D));
+    settle(300);
+    watcher.reset();
+    SUCCEED();
+}
+
+TEST_F(ZEVADirectoryWatcherTest, StopDuringABusyPassLeavesItAtTheNextFile)
+{
+    QString staging = QDir(_tmp.path()).absoluteFilePath("staging");
+    ASSERT_TRUE(QDir().mkpath(staging));
+    int const fileCount = 2000;
+    for (int i = 0; i < fileCount; ++i)
+        writeProduct(staging, volumeSpec(i));
+
+    // The directory appears with every file in it at once, so that one pass has them all to add.
+    TestLogCapture log;
+    QString watched = QDir(_tmp.path()).absoluteFilePath("watched");
+    std::unique_ptr<ZEVADirectoryWatcher> watcher(new ZEVADirectoryWatcher(watched, ZEVADirectoryWatchData::TYPE_3D));
+    ASSERT_TRUE(QDir().rename(staging, watched));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return leafCount(*watcher) > 0; }, 5000));
+    watcher.reset();
+
+    EXPECT_LT(countLines(log, "ADD: TRYING TO ADD "), fileCount / 2);
+}
+
+}
