@@ -69,6 +69,15 @@ boost::shared_ptr<ZEVAFileLeaf> asLeaf(boost::shared_ptr<ZEVADirectory> const& n
     return boost::dynamic_pointer_cast<ZEVAFileLeaf>(node);
 }
 
+// The name of the ancestor the given number of levels above the node (0: the node itself); empty
+// where the chain ends, as it does for a node that has left the tree.
+QString nameAbove(ZEVADirectory const* node, int levels)
+{
+    for (; node && levels > 0; --levels)
+        node = node->getParent();
+    return node ? node->getName() : QString();
+}
+
 QDateTime dataTimeOf(ZEVAFileLeaf const& leaf)
 {
     return leaf.getFile() ? leaf.getFile()->getDataTime() : QDateTime();
@@ -206,7 +215,7 @@ ZEVADirProduct::ZEVADirProduct(QString const& name, ZEVADirectory* parent)
 
 QString ZEVADirProduct::getSite() const
 {
-    return getParent()->getName();
+    return nameAbove(this, 1);
 }
 
 ZEVADirConfiguration::ZEVADirConfiguration(QString const& name, ZEVADirectory* parent)
@@ -216,12 +225,12 @@ ZEVADirConfiguration::ZEVADirConfiguration(QString const& name, ZEVADirectory* p
 
 QString ZEVADirConfiguration::getSite() const
 {
-    return getParent()->getParent()->getName();
+    return nameAbove(this, 2);
 }
 
 QString ZEVADirConfiguration::getProduct() const
 {
-    return getParent()->getName();
+    return nameAbove(this, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,9 +239,9 @@ QString ZEVADirConfiguration::getProduct() const
 ZEVAFileLeaf::ZEVAFileLeaf(QString const& name, ZEVADirectory* parent, ZEVAFile::CPtr file)
     : ZEVADirectory(name, parent, TYPE_FILE_LEAF)
     , _file(file)
-    , _site(parent->getParent()->getParent()->getName())
-    , _product(parent->getParent()->getName())
-    , _configuration(parent->getName())
+    , _site(nameAbove(parent, 2))
+    , _product(nameAbove(parent, 1))
+    , _configuration(nameAbove(parent, 0))
     , _time(name)
     , _resultKey(QStringList({_site, _product, _configuration, _time}).join("/"))
     , _fileName(file ? file->getName() : QString())
@@ -411,30 +420,46 @@ int ZEVADirTop::removeFile(QString const& name)
 // ---------------------------------------------------------------------------------------------
 // ZEVADirTop: searches
 
+// Visits the configurations below matching names in key order while visit returns true. Names
+// are read from the child maps' keys.
+template <typename Visit>
+bool ZEVADirTop::forEachConfiguration(QString const& sitePattern, QString const& productPattern,
+                                      QString const& configurationPattern, Visit visit) const
+{
+    NamePattern const sites(sitePattern);
+    NamePattern const products(productPattern);
+    NamePattern const configurations(configurationPattern);
+    NodeMap const& siteNodes = getChildren();
+    for (NodeMap::const_iterator site = siteNodes.constBegin(); site != siteNodes.constEnd(); ++site) {
+        if (!sites.matches(site.key()))
+            continue;
+        NodeMap const& productNodes = site.value()->getChildren();
+        for (NodeMap::const_iterator product = productNodes.constBegin(); product != productNodes.constEnd(); ++product) {
+            if (!products.matches(product.key()))
+                continue;
+            NodeMap const& configurationNodes = product.value()->getChildren();
+            for (NodeMap::const_iterator configuration = configurationNodes.constBegin();
+                 configuration != configurationNodes.constEnd(); ++configuration)
+                if (configurations.matches(configuration.key()) && !visit(*configuration.value()))
+                    return false;
+        }
+    }
+    return true;
+}
+
 // Visits the leaves below matching names in key order while visit returns true.
 template <typename Visit>
 void ZEVADirTop::forEachLeaf(QString const& sitePattern, QString const& productPattern,
                              QString const& configurationPattern, QString const& timePattern, Visit visit) const
 {
-    NamePattern const sites(sitePattern);
-    NamePattern const products(productPattern);
-    NamePattern const configurations(configurationPattern);
     NamePattern const times(timePattern);
-    for (ZEVADirectory::Ptr const& site : getChildren()) {
-        if (!sites.matches(site->getName()))
-            continue;
-        for (ZEVADirectory::Ptr const& product : site->getChildren()) {
-            if (!products.matches(product->getName()))
-                continue;
-            for (ZEVADirectory::Ptr const& configuration : product->getChildren()) {
-                if (!configurations.matches(configuration->getName()))
-                    continue;
-                for (ZEVADirectory::Ptr const& node : configuration->getChildren())
-                    if (times.matches(node->getName()) && !visit(node, static_cast<ZEVAFileLeaf const&>(*node)))
-                        return;
-            }
-        }
-    }
+    forEachConfiguration(sitePattern, productPattern, configurationPattern, [&](ZEVADirectory const& configuration) {
+        NodeMap const& leaves = configuration.getChildren();
+        for (NodeMap::const_iterator leaf = leaves.constBegin(); leaf != leaves.constEnd(); ++leaf)
+            if (times.matches(leaf.key()) && !visit(leaf.value(), static_cast<ZEVAFileLeaf const&>(*leaf.value())))
+                return false;
+        return true;
+    });
 }
 
 ZEVAFileLeaf::Ptr ZEVADirTop::findLeaf(QString const& site, QString const& product, QString const& configuration,
@@ -551,11 +576,20 @@ QStringList ZEVADirTop::listSites() const
 QStringList ZEVADirTop::listProductsForSite(QString const& sitePattern, bool withConfiguration) const
 {
     logDebug("Products for site=" + sitePattern + ":");
-    QStringList products;
-    NodeMap const candidates = findLeaves(sitePattern, ANY, ANY, ANY);
-    if (candidates.isEmpty())
+    // The entries in key order of the leaves, without visiting every leaf: the first leaf of a
+    // configuration has the smallest key of its leaves.
+    NodeMap firstLeaves;
+    forEachConfiguration(sitePattern, ANY, ANY, [&firstLeaves](ZEVADirectory const& configuration) {
+        if (!configuration.getChildren().isEmpty()) {
+            ZEVADirectory::Ptr const& first = configuration.getChildren().first();
+            firstLeaves.insert(static_cast<ZEVAFileLeaf const&>(*first).resultKey(), first);
+        }
+        return true;
+    });
+    if (firstLeaves.isEmpty())
         logDebug(" - (no products found)");
-    for (ZEVADirectory::Ptr const& node : candidates) {
+    QStringList products;
+    for (ZEVADirectory::Ptr const& node : firstLeaves) {
         if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
             logDebug(" - " + products.last());
     }

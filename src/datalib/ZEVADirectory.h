@@ -195,6 +195,9 @@ protected:
 
 private:
     template <typename Visit>
+    bool forEachConfiguration(QString const& sitePattern, QString const& productPattern,
+                              QString const& configurationPattern, Visit visit) const;
+    template <typename Visit>
     void forEachLeaf(QString const& sitePattern, QString const& productPattern,
                      QString const& configurationPattern, QString const& timePattern, Visit visit) const;
     QFileInfoList productFiles() const;

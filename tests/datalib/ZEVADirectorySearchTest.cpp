@@ -5,11 +5,11 @@
 #include "TestLogCapture.h"
 #include "ZEVADirectoryTestSupport.h"
 
-#include <QReadWriteLock>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -265,6 +265,8 @@ TEST_F(ZEVADirectorySearchTest, SitesAndProductListsInKeyOrderOfFirstAppearance)
     addFlat("KORPPOO", SampleData::PRODUCT_CAPPI, RAW_DBZ8, T.addSecs(1));
     addVolume("KORPPOO", RAW_DBZ8, T);
     addVolume("KORPPOO", RAW_VELOCITY8, T);
+    // Its keys sort before those of KORPPOO: "-" comes before "/".
+    addFlat("KORPPOO-2", SampleData::PRODUCT_VIL, RAW_DBZ8, T.addSecs(2));
 
     struct Case
     {
@@ -276,7 +278,8 @@ TEST_F(ZEVADirectorySearchTest, SitesAndProductListsInKeyOrderOfFirstAppearance)
     Case const cases[] = {
         {&_top2d, "KORPPOO", false, {"CAPPI", "MAX", "SRI"}},
         {&_top2d, "korppoo", true, {"CAPPI - Z", "MAX - R", "MAX - Z", "SRI - R"}},
-        {&_top2d, "*", false, {"CAPPI", "MAX", "SRI", "VIL"}},
+        {&_top2d, "*", false, {"VIL", "CAPPI", "MAX", "SRI"}},
+        {&_top2d, "KORPPOO-?", true, {"VIL - Z"}},
         {&_top2d, "HELSINKI", false, {}},
         {&_top3d, "KORPPOO", true, {"CAPPI - V", "CAPPI - Z"}},
         {&_top3d, "KORPPOO", false, {"CAPPI"}},
@@ -286,9 +289,9 @@ TEST_F(ZEVADirectorySearchTest, SitesAndProductListsInKeyOrderOfFirstAppearance)
             << c.site << " " << c.withConfiguration;
 
     TestLogCapture log;
-    EXPECT_EQ(_top2d.listSites(), QStringList({"KORPPOO", "VANTAA"}));
+    EXPECT_EQ(_top2d.listSites(), QStringList({"KORPPOO", "KORPPOO-2", "VANTAA"}));
     EXPECT_EQ(_top3d.listProductsForSite("KORPPOO", true), QStringList({"CAPPI - V", "CAPPI - Z"}));
-    EXPECT_EQ(log.lines(), QStringList({"D: Available sites:", "D:  - KORPPOO", "D:  - VANTAA",
+    EXPECT_EQ(log.lines(), QStringList({"D: Available sites:", "D:  - KORPPOO", "D:  - KORPPOO-2", "D:  - VANTAA",
                                         "D: Products for site=KORPPOO:", "D:  - CAPPI - V", "D:  - CAPPI - Z"}));
 }
 
@@ -319,14 +322,14 @@ TEST_F(ZEVADirectorySearchTest, ConcurrentReadersUnderTheIndexLockKeepUsableLeav
         names << _dir.write(volumeSpec(i % 2 ? "KORPPOO" : "VANTAA", i % 3 ? RAW_DBZ8 : RAW_VELOCITY8,
                                        T.addSecs(60 * i)));
     ZEVA3DTop top(_dir.path());
-    QReadWriteLock lock;
+    std::shared_mutex lock;
     std::atomic<bool> done(false);
     std::atomic<int> mismatches(0);
 
     std::thread writer([&] {
         for (int round = 0; round < 20; ++round)
             for (QString const& name : names) {
-                QWriteLocker locked(&lock);
+                std::unique_lock<std::shared_mutex> locked(lock);
                 top.removeFile(name);
                 top.addFile(name);
             }
@@ -339,7 +342,7 @@ TEST_F(ZEVADirectorySearchTest, ConcurrentReadersUnderTheIndexLockKeepUsableLeav
                 ZEVADirectory::NodeMap found;
                 ZEVAFileLeaf::Ptr best;
                 {
-                    QReadLocker locked(&lock);
+                    std::shared_lock<std::shared_mutex> locked(lock);
                     found = top.findLeaves("*", "*", "[ZV]", T.addSecs(1200), 1200);
                     best = top.findClosestMatch(found, T.addSecs(1200));
                     top.listProductsForSite("KORPPOO", true);

@@ -115,8 +115,10 @@ TEST_F(ZEVADirectoryTreeTest, RemovingTheLastChildRemovesEmptyAncestorsButNotThe
 
     cappi->findChildByName("V")->removeChild("T1");
     EXPECT_EQ(_top->getChildrenNames(), QStringList({"TWO"}));
-    // The removed site left the tree: its parent pointer is no longer followed.
+    // The removed nodes left the tree: their parent pointers are no longer followed.
     EXPECT_EQ(one->getParent(), nullptr);
+    EXPECT_EQ(cappi->getParent(), nullptr);
+    EXPECT_EQ(boost::dynamic_pointer_cast<ZEVADirProduct>(cappi)->getSite(), "");
 
     ZEVADirectory* const twoZ = _top->findChildByName("TWO")->findChildByName("CAPPI")->findChildByName("Z").get();
     twoZ->removeChild("T1");
