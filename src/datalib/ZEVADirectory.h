@@ -48,9 +48,6 @@ public:
     // Debug dump to standard output.
     virtual void printSelf() const;
 
-protected:
-    ZEVADirectory::Types type() const { return _type; }
-
 private:
     boost::shared_ptr<ZEVADirectory> makeChild(QString const& name, ZEVAFile::CPtr file);
 
