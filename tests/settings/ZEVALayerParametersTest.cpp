@@ -233,6 +233,8 @@ ChangeCase const CHANGE_CASES[] = {
     change<PLabels>("labels new projection object", [](PLabels& r) { r.setGeoProjection(makeProjection()); }, true),
     change<PLabels>("labels new landmark set object", [](PLabels& r) { r.setLandmarkSet(makeLandmarkSet()); }, true),
     change<PLabels>("labels vertical scale", [](PLabels& r) { r.setVerticalScale(5.0); }, true),
+    change<PLabels>("labels scene offset x", [](PLabels& r) { r.setSceneOffset(100.0, 0.0); }, true),
+    change<PLabels>("labels scene offset y", [](PLabels& r) { r.setSceneOffset(0.0, 100.0); }, true),
 };
 
 class ZEVALayerParametersChangeTest : public ::testing::TestWithParam<ChangeCase>
@@ -401,6 +403,7 @@ TEST(ZEVALayerParametersTest, PrintDebugWritesHeadingAndFields)
     boost::shared_ptr<PLabels> labels(new PLabels);
     labels->setGeoProjection(projection);
     labels->setLandmarkSet(makeLandmarkSet());
+    labels->setSceneOffset(1500.0, -250.0);
 
     Case const cases[] = {
         { "base", ZEVALayerParameters::Ptr(new ZEVALayerParameters), { "D: ZEVALayerParameters: (no data)" } },
@@ -426,7 +429,8 @@ TEST(ZEVALayerParametersTest, PrintDebugWritesHeadingAndFields)
         { "grid", grid, { "D: ZEVALayerParametersLatLonGrid: ", "D:   geoProjection=aeqd", "D:   range=1e+06" } },
         { "labels",
           labels,
-          { "D: ZEVALayerParametersGeoLabels: ", "D:   refLocation=60, 24", "D:   geoProjection=aeqd" } },
+          { "D: ZEVALayerParametersGeoLabels: ", "D:   refLocation=60, 24", "D:   geoProjection=aeqd",
+            "D:   sceneOffset=1500, -250" } },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

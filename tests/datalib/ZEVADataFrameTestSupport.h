@@ -1,0 +1,121 @@
+#ifndef ZEVADATAFRAMETESTSUPPORT_H
+#define ZEVADATAFRAMETESTSUPPORT_H
+
+#include "ZEVAApplication.h"
+#include "ZEVAConfig.h"
+#include "ZEVADataFrame.h"
+#include "ZEVADataStore.h"
+#include "ZEVAFile.h"
+
+#include "SampleData.h"
+#include "SampleTerrain.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(QString const& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// Product directories of one test, written with the sample-data writer, over the terrain tile and
+// landmark file of the suite; the product settings go to the settings file of the private HOME.
+class DataFrameTest : public ::testing::Test
+{
+public:
+    static constexpr double SITE_LATITUDE = 60.1285;
+    static constexpr double SITE_LONGITUDE = 21.6434;
+    static constexpr int WINDOW = 300;
+
+protected:
+
+    static void SetUpTestSuite()
+    {
+        _geoDir.reset(new QTemporaryDir);
+        QString const landmarkDir = QDir::homePath() + "/.config/" + ZEVAApplication::ORGANIZATION_NAME;
+        QString error;
+        ASSERT_TRUE(SampleTerrain::writeSampleTerrain(_geoDir->path(), landmarkDir, SITE_LATITUDE, SITE_LONGITUDE,
+                                                      nullptr, &error))
+            << error.toStdString();
+    }
+
+    static void TearDownTestSuite() { _geoDir.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);
+        QCoreApplication::setApplicationName("ZEVA3D");
+        QDir(_dir.path()).mkpath("3d");
+        QDir(_dir.path()).mkpath("2d");
+    }
+
+    void TearDown() override { ZEVAConfig::destroy(); }
+
+    static QDateTime t0() { return QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC); }
+
+    QString path(QString const& name) const { return _dir.filePath(name); }
+    static QString geoDir() { return _geoDir->path(); }
+
+    // A volume of 241 x 241 x 3 points 1 km apart: 240 km by 240 km, 2 km high. Returns its time key.
+    QString write3d(QDateTime const& time, int rawType = SampleData::RAW_DBZ8,
+                    QString const& dir3d = QStringLiteral("3d")) const
+    {
+        SampleData::SampleProductSpec spec = baseSpec(time);
+        spec.productType = SampleData::PRODUCT_CAPPI;
+        spec.rawType = rawType;
+        spec.zPoints = 3;
+        QDir(_dir.path()).mkpath(dir3d);
+        return write(path(dir3d), spec);
+    }
+
+    QString write2d(int productType, QDateTime const& time, QString const& dir2d = QStringLiteral("2d")) const
+    {
+        SampleData::SampleProductSpec spec = baseSpec(time);
+        spec.productType = productType;
+        spec.zPoints = 1;
+        QDir(_dir.path()).mkpath(dir2d);
+        return write(path(dir2d), spec);
+    }
+
+    ZEVADataStore::Ptr makeStore(QString const& dir3d = QStringLiteral("3d"),
+                                 QString const& dir2d = QStringLiteral("2d")) const
+    {
+        ZEVADataStore::Ptr store(new ZEVADataStore(nullptr));
+        store->setDirectories(path(dir3d), path(dir2d), geoDir(), path("cache"));
+        return store;
+    }
+
+private:
+    static SampleData::SampleProductSpec baseSpec(QDateTime const& time)
+    {
+        SampleData::SampleProductSpec spec;
+        spec.time = time;
+        spec.xPoints = spec.yPoints = 241;
+        spec.siteLatitude = SITE_LATITUDE;
+        spec.siteLongitude = SITE_LONGITUDE;
+        return spec;
+    }
+
+    static QString write(QString const& dir, SampleData::SampleProductSpec const& spec)
+    {
+        QString const file = QDir(dir).filePath(SampleData::productFileName(spec));
+        QString error;
+        EXPECT_TRUE(SampleData::writeProductFile(file, spec, &error)) << error.toStdString();
+        return ZEVAFile(file).getTime();
+    }
+
+    static std::unique_ptr<QTemporaryDir> _geoDir;
+    QTemporaryDir _dir;
+};
+
+std::unique_ptr<QTemporaryDir> DataFrameTest::_geoDir;
+
+#endif
