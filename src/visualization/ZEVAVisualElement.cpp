@@ -1,7 +1,10 @@
 #include "ZEVAVisualElement.h"
 
+#include "ZEVA2DVisualElement.h"
 #include "ZEVA3DOutlineElement.h"
 #include "ZEVADisplayState.h"
+#include "ZEVALatLonGridElement.h"
+#include "ZEVARadarRingsElement.h"
 
 #include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
@@ -41,6 +44,9 @@ ZEVAVisualElement::Ptr ZEVAVisualElement::makeElement(ZEVAVisualGroup* parent, i
     Ptr element;
     switch (type) {
     case ZEVADisplayState::LAYER_OUTLINE: element.reset(new ZEVA3DOutlineElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_2DPRODUCT: element.reset(new ZEVA2DVisualElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_LATLONGRID: element.reset(new ZEVALatLonGridElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_RANGERINGS: element.reset(new ZEVARadarRingsElement(parent, type)); break;
     default: break;
     }
     if (!element)

@@ -6,8 +6,11 @@
 #include <QVariant>
 
 #include <vtkActor.h>
+#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkTimerLog.h>
@@ -19,6 +22,14 @@ namespace {
 
 QString const DAY_SUFFIX = QStringLiteral("_DAY");
 QString const NIGHT_SUFFIX = QStringLiteral("_NIGHT");
+
+QString const KEY_LINE_COLOR = QStringLiteral("line/color");
+QString const KEY_LINE_WIDTH = QStringLiteral("line/width");
+QString const KEY_LABEL_COLOR = QStringLiteral("label/color");
+QString const KEY_LABEL_SIZE = QStringLiteral("label/size");
+double const DEFAULT_MAP_CHANNEL = 0.3;
+double const DEFAULT_MAP_LINE_WIDTH = 1.0;
+double const DEFAULT_MAP_LABEL_SIZE = 10000.0;
 
 }
 
@@ -50,6 +61,14 @@ void ZEVAVisualStyle::color(QString const& key, double rgb[3], double red, doubl
     rgb[2] = value(key + "/b", blue);
 }
 
+void ZEVAVisualStyle::LinesAndLabels::read(ZEVAVisualStyle const& style)
+{
+    style.color(KEY_LINE_COLOR, lineColor, DEFAULT_MAP_CHANNEL, DEFAULT_MAP_CHANNEL, DEFAULT_MAP_CHANNEL);
+    lineWidth = style.value(KEY_LINE_WIDTH, DEFAULT_MAP_LINE_WIDTH);
+    style.color(KEY_LABEL_COLOR, labelColor, DEFAULT_MAP_CHANNEL, DEFAULT_MAP_CHANNEL, DEFAULT_MAP_CHANNEL);
+    labelSize = style.value(KEY_LABEL_SIZE, DEFAULT_MAP_LABEL_SIZE);
+}
+
 void ZEVAVisualStyle::setStyleFilePath(QString const& path)
 {
     ZEVAReadOnlySettingsFile::setExplicitPath(FILE_NAME, path);
@@ -69,6 +88,21 @@ void ZEVAVisualStyle::setLabelProperty(vtkProperty* property, double const rgb[3
     property->BackfaceCullingOff();
     property->FrontfaceCullingOff();
     property->LightingOff();
+}
+
+vtkSmartPointer<vtkActor> ZEVAVisualStyle::makeLineActor(vtkPoints* points, vtkCellArray* lines, double const rgb[3],
+                                                         double width)
+{
+    vtkNew<vtkPolyData> data;
+    data->SetPoints(points);
+    data->SetLines(lines);
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputData(data);
+    mapper->Update();
+    vtkSmartPointer<vtkActor> actor = vtkSmartPointer<vtkActor>::New();
+    actor->SetMapper(mapper);
+    setLineProperty(actor->GetProperty(), rgb, width);
+    return actor;
 }
 
 ZEVAVisualStyle::VectorText ZEVAVisualStyle::makeVectorText(QString const& text)

@@ -9,6 +9,8 @@
 
 class QSettings;
 class vtkActor;
+class vtkCellArray;
+class vtkPoints;
 class vtkPolyDataMapper;
 class vtkProperty;
 class vtkTimerLog;
@@ -38,6 +40,20 @@ public:
     // Reads key + "/r", "/g" and "/b" into rgb, each with its default.
     void color(QString const& key, double rgb[3], double red, double green, double blue) const;
 
+    // The look of a flat map layer of lines and labels (range rings, latitude/longitude grid).
+    struct LinesAndLabels
+    {
+        double lineColor[3] = { 0.0, 0.0, 0.0 };
+        double lineWidth = 1.0;
+        double labelColor[3] = { 0.0, 0.0, 0.0 };
+        // Metres per text unit at the reference size of the layer.
+        double labelSize = 10000.0;
+
+        // Keys "line/color", "line/width", "label/color", "label/size"; defaults 0.3 grey, 1.0, 0.3
+        // grey, 10000.0.
+        void read(ZEVAVisualStyle const& style);
+    };
+
     // Tests: read the INI file at path instead of the looked-up one; empty restores the lookup.
     static void setStyleFilePath(QString const& path);
 
@@ -45,6 +61,10 @@ public:
     static void setLineProperty(vtkProperty* property, double const rgb[3], double width);
     // Colour, opacity 1, no culling, no lighting: the look of flat labels.
     static void setLabelProperty(vtkProperty* property, double const rgb[3]);
+
+    // An actor drawing the line cells over the points, with setLineProperty's look.
+    static vtkSmartPointer<vtkActor> makeLineActor(vtkPoints* points, vtkCellArray* lines, double const rgb[3],
+                                                   double width);
 
     // A text as flat polygons in its own x-y plane (vtkVectorText, about one unit high), with its
     // extent in text units measured before any placement.

@@ -2,9 +2,12 @@
 #include "ZEVAVisualGroup.h"
 
 #include "TestLogCapture.h"
+#include "ZEVA2DVisualElement.h"
 #include "ZEVA3DOutlineElement.h"
 #include "ZEVALayerParameters2d.h"
 #include "ZEVALayerParameters3dOutline.h"
+#include "ZEVALatLonGridElement.h"
+#include "ZEVARadarRingsElement.h"
 
 #include <vtkActor.h>
 #include <vtkAlgorithm.h>
@@ -85,6 +88,9 @@ TEST(ZEVAVisualElementTest, MakeElementPicksTheClassOfTheLayerType)
     };
     Case const cases[] = {
         { 11, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVA3DOutlineElement*>(e) != nullptr; } },
+        { 13, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVA2DVisualElement*>(e) != nullptr; } },
+        { 42, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVALatLonGridElement*>(e) != nullptr; } },
+        { 44, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVARadarRingsElement*>(e) != nullptr; } },
     };
     ZEVAVisualGroup::Ptr const group = ZEVAVisualGroup::makeGroup(10);
     for (Case const& c : cases) {
