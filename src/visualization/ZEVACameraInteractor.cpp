@@ -281,10 +281,15 @@ void ZEVACameraInteractor::rotateCameraView(double horizontal, double vertical)
 
 void ZEVACameraInteractor::rotateCameraTarget(double horizontal, double vertical)
 {
-    setCameraPosition(_target + turn(getCameraPosition() - _target, UP, -radiansToDegrees(horizontal)));
-    setCameraDirection(turn(getCameraDirection(), UP, -radiansToDegrees(horizontal)));
-    calculateVectors();
+    orbitHorizontally(-radiansToDegrees(horizontal));
     orbitVertically(-radiansToDegrees(vertical), true);
+}
+
+void ZEVACameraInteractor::orbitHorizontally(double degrees)
+{
+    setCameraPosition(_target + turn(getCameraPosition() - _target, UP, degrees));
+    setCameraDirection(turn(getCameraDirection(), UP, degrees));
+    calculateVectors();
 }
 
 void ZEVACameraInteractor::orbitVertically(double degrees, bool checkNewHeight)
@@ -312,13 +317,11 @@ void ZEVACameraInteractor::orbitVertically(double degrees, bool checkNewHeight)
 
 void ZEVACameraInteractor::setCameraByHPD(double heading, double pitch, double distance)
 {
-    double const headingChange = wrapAngle(heading - _heading);
-    setCameraPosition(_target + turn(getCameraPosition() - _target, UP, -radiansToDegrees(headingChange)));
-    setCameraDirection(turn(getCameraDirection(), UP, -radiansToDegrees(headingChange)));
-    calculateVectors();
+    if (std::isfinite(heading))
+        orbitHorizontally(-radiansToDegrees(wrapAngle(heading - _heading)));
 
     // Turning up about the sideways axis lowers the pitch: turn by (current - wanted) to reach it.
-    if (getCameraDirection().z < 0.0)
+    if (getCameraDirection().z < 0.0 && std::isfinite(pitch))
         orbitVertically(radiansToDegrees(_pitch - pitch), false);
 
     ZEVAPoint3D away = getCameraPosition() - _target;

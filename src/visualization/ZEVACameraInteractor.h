@@ -88,6 +88,8 @@ private:
     void focusPokedRenderer();
     // Reports an interactive move: interaction event, applyCamera(false) and a render.
     void finishInteraction();
+    // Orbit about the vertical axis through the target.
+    void orbitHorizontally(double degrees);
     // Orbit about the horizontal axis through the target across the line of sight; kept only while
     // the view keeps its side, stays below the horizon and the camera stays above the floor (the
     // new position when checkNewHeight, else the current one).

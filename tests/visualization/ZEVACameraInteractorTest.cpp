@@ -480,7 +480,9 @@ INSTANTIATE_TEST_SUITE_P(Placements, CompassPlacementTest,
         CompassPlacementCase{ "upward_pitch_refused", 0, -0.3, 100000, 0, PI / 4, 100000 },
         CompassPlacementCase{ "zero_distance_ignored", 0.5, PI / 4, 0, 0.5, PI / 4, SOUTH_VIEW_DISTANCE },
         CompassPlacementCase{ "nan_distance_ignored", 0.5, PI / 4, NOT_A_NUMBER, 0.5, PI / 4,
-                              SOUTH_VIEW_DISTANCE }),
+                              SOUTH_VIEW_DISTANCE },
+        CompassPlacementCase{ "nan_heading_and_pitch_ignored", NOT_A_NUMBER, NOT_A_NUMBER, 50000, 0, PI / 4,
+                              50000 }),
     [](::testing::TestParamInfo<CompassPlacementCase> const& info) { return info.param.name; });
 
 TEST_F(NavigatorTest, TargetToOrigoAimsAtTheOrigin)
