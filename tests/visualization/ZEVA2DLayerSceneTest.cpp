@@ -1,0 +1,209 @@
+// The flat layers in a scene (runs under Xvfb): a generated MAX product placed from grid units under
+// the radar, above it terrain that rises over the layer's plane, the grid and the range rings, and a
+// translucent volume over all of it, composed in the scene's draw order. The 2D layer must show
+// through the volume and over the terrain, under the rings.
+#include "ZEVA2DVisualElement.h"
+#include "ZEVALatLonGridElement.h"
+#include "ZEVARadarRingsElement.h"
+
+#include "FlatLayerTestSupport.h"
+#include "SampleData.h"
+#include "ZEVARenderTestSupport.h"
+#include "ZEVAVisualGroup.h"
+
+#include <QTemporaryDir>
+
+#include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPlaneSource.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPropAssembly.h>
+#include <vtkSmartVolumeMapper.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace RenderTest;
+
+namespace {
+
+double const THOUSANDTHS = 0.001;
+Colour const TERRAIN{ 0.62, 0.58, 0.5 };
+Colour const BACKGROUND{ 0.15, 0.25, 0.3 };
+
+// A colour of the product's scale, told from terrain, background, lines and the whitish volume.
+bool isSaturated(Colour const& c)
+{
+    return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }) > 0.3;
+}
+
+// Opaque ground 400 m above the 2D layer's plane, wider than the product.
+vtkSmartPointer<vtkActor> terrain(double halfSide, double height)
+{
+    vtkNew<vtkPlaneSource> plane;
+    plane->SetOrigin(-halfSide, -halfSide, height);
+    plane->SetPoint1(halfSide, -halfSide, height);
+    plane->SetPoint2(-halfSide, halfSide, height);
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(plane->GetOutputPort());
+    vtkSmartPointer<vtkActor> actor = vtkSmartPointer<vtkActor>::New();
+    actor->SetMapper(mapper);
+    actor->GetProperty()->SetColor(TERRAIN.r, TERRAIN.g, TERRAIN.b);
+    actor->GetProperty()->LightingOff();
+    return actor;
+}
+
+// A translucent whitish cloud around the radar reaching below and above the layer's plane, drawn
+// by the GPU ray caster as the 3D product's volume is.
+vtkSmartPointer<vtkVolume> cloud(double radius)
+{
+    int const n = 32;
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(n, n, n / 2);
+    double const spacing = 2.0 * radius / (n - 1);
+    image->SetSpacing(spacing, spacing, spacing / 4.0);
+    image->SetOrigin(-radius, -radius, -2000.0);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    for (int k = 0; k < n / 2; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                double const x = (i - (n - 1) / 2.0) / (n / 2.0);
+                double const y = (j - (n - 1) / 2.0) / (n / 2.0);
+                double const r2 = x * x + y * y;
+                *static_cast<unsigned char*>(image->GetScalarPointer(i, j, k)) =
+                    static_cast<unsigned char>(200.0 * std::exp(-3.0 * r2));
+            }
+    vtkNew<vtkSmartVolumeMapper> mapper;
+    mapper->SetInputData(image);
+    vtkNew<vtkColorTransferFunction> colours;
+    colours->AddRGBPoint(0.0, 0.9, 0.9, 1.0);
+    colours->AddRGBPoint(200.0, 1.0, 1.0, 1.0);
+    vtkNew<vtkPiecewiseFunction> opacity;
+    opacity->AddPoint(0.0, 0.0);
+    opacity->AddPoint(200.0, 0.15);
+    vtkNew<vtkVolumeProperty> property;
+    property->SetColor(colours);
+    property->SetScalarOpacity(opacity);
+    property->SetScalarOpacityUnitDistance(spacing);
+    property->ShadeOff();
+    vtkSmartPointer<vtkVolume> volume = vtkSmartPointer<vtkVolume>::New();
+    volume->SetMapper(mapper);
+    volume->SetProperty(property);
+    return volume;
+}
+
+class ZEVA2DLayerSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        spec.productType = SampleData::PRODUCT_MAX;
+        spec.zPoints = 1;
+        QString const path = dir.filePath(SampleData::productFileName(spec));
+        QString error;
+        ASSERT_TRUE(SampleData::writeProductFile(path, spec, &error)) << error.toStdString();
+        file.reset(new ZEVAFile(path));
+        ASSERT_TRUE(file->isValid());
+
+        boost::shared_ptr<ZEVALayerParameters2d> params2d(new ZEVALayerParameters2d);
+        params2d->setDataFile(file);
+        product.update(params2d, true, noAbort);
+        ASSERT_TRUE(product.getProp());
+
+        double const halfDiagonal = 0.5 * std::hypot(file->getWidthM(), file->getLengthM());
+        boost::shared_ptr<ZEVALayerParametersRadarRings> paramsRings(new ZEVALayerParametersRadarRings);
+        paramsRings->setSiteLocation(file->getSiteCoordinates());
+        paramsRings->setRange(20000.0 * std::ceil(halfDiagonal / 20000.0));
+        paramsRings->setMetricUnits(true);
+        rings.update(paramsRings, true, noAbort);
+
+        boost::shared_ptr<ZEVALayerParametersLatLonGrid> paramsGrid(new ZEVALayerParametersLatLonGrid);
+        paramsGrid->setGeoProjection(file->getGeoProjection());
+        paramsGrid->setRange(1.5 * halfDiagonal);
+        grid.update(paramsGrid, true, noAbort);
+        place();
+    }
+
+    // As the visualization places the layers with the radar at the scene origin: the 2D product
+    // scaled from grid units, its radar's grid point at the origin, lifted to the radar's elevation
+    // like the rings; the grid on the plane z = 0.
+    void place()
+    {
+        double const stepX = file->getWidthM() / (file->getXPoints() - 1);
+        double const stepY = file->getLengthM() / (file->getYPoints() - 1);
+        elevation = file->getRadarElevation();
+        vtkProp3D* layer = vtkProp3D::SafeDownCast(product.getProp());
+        layer->SetScale(stepX, stepY, 1.0);
+        layer->SetPosition(-file->getXRadar() * THOUSANDTHS * stepX, -file->getYRadar() * THOUSANDTHS * stepY,
+                           elevation);
+        vtkProp3D::SafeDownCast(rings.getProp())->SetPosition(0.0, 0.0, elevation);
+    }
+
+    // Terrain 0, 2D product 100, grid 101, rings 110, volume 200.
+    vtkSmartPointer<vtkImageData> render(vtkProp* productProp)
+    {
+        OffscreenWindow view(800, 600, false);
+        vtkNew<vtkRenderer> renderer;
+        view.window->AddRenderer(renderer);
+        renderer->SetBackground(BACKGROUND.r, BACKGROUND.g, BACKGROUND.b);
+        vtkNew<vtkPropAssembly> scene;
+        scene->AddPart(terrain(300000.0, elevation + 400.0));
+        scene->AddPart(productProp);
+        scene->AddPart(grid.getProp());
+        scene->AddPart(rings.getProp());
+        scene->AddPart(cloud(100000.0));
+        renderer->AddViewProp(scene);
+        vtkCamera* camera = renderer->GetActiveCamera();
+        camera->SetFocalPoint(0.0, 0.0, 0.0);
+        camera->SetPosition(0.0, -330000.0, 380000.0);
+        camera->SetViewUp(0.0, 1.0, 0.0);
+        camera->SetViewAngle(45.0);
+        renderer->ResetCameraClippingRange();
+        view.window->Render();
+        return grab(view.window);
+    }
+
+    static int saturatedPixels(vtkImageData* image)
+    {
+        int count = 0;
+        forEachPixel(image, Region{ 0.0, 0.0, 1.0, 1.0 }, [&](Colour const& c) { count += isSaturated(c) ? 1 : 0; });
+        return count;
+    }
+
+    QTemporaryDir tempDir;
+    QDir dir{ tempDir.path() };
+    SampleData::SampleProductSpec spec;
+    ZEVAFile::CPtr file;
+    ZEVAVisualGroup::Ptr radarGroup = ZEVAVisualGroup::makeGroup(10);
+    ZEVAVisualGroup::Ptr geoGroup = ZEVAVisualGroup::makeGroup(40);
+    ZEVA2DVisualElement product{ radarGroup.get(), 13 };
+    ZEVARadarRingsElement rings{ geoGroup.get(), 44 };
+    ZEVALatLonGridElement grid{ geoGroup.get(), 42 };
+    ZEVAVisualElement::AbortFlag noAbort{ false };
+    double elevation = 0.0;
+};
+
+}
+
+TEST_F(ZEVA2DLayerSceneTest, TheProductShowsThroughTheVolumeAndOverTheTerrainUnderTheRings)
+{
+    vtkSmartPointer<vtkImageData> const image = render(product.getProp());
+    QString const picture = writePicture(image, "ZEVA2DLayerScene");
+    SCOPED_TRACE(picture.toStdString());
+
+    int const coloured = saturatedPixels(image);
+    EXPECT_GT(coloured, 5000) << "the 2D layer is hidden";
+
+    // Drawn depth-tested, the same product lies hidden under the terrain.
+    std::vector<vtkActor*> const parts = FlatLayerTest::partsOf(product.getProp());
+    ASSERT_EQ(1u, parts.size());
+    vtkSmartPointer<vtkImageData> const hidden = render(parts.front());
+    writePicture(hidden, "ZEVA2DLayerSceneDepthTested");
+    EXPECT_LT(saturatedPixels(hidden), coloured / 20);
+}
