@@ -1,5 +1,5 @@
-// The flat layers in a scene (runs under Xvfb): a generated MAX product placed from grid units under
-// the radar, above it terrain that rises over the layer's plane, the grid and the range rings, and a
+// The flat layers in a scene: placed by the scene layout they meet at the radar. In a window (runs
+// under Xvfb): a generated MAX product placed from grid units under the radar, above it terrain that rises over the layer's plane, the grid and the range rings, and a
 // translucent volume over all of it, composed in the scene's draw order. The 2D layer must show
 // through the volume and over the terrain, under the rings.
 #include "ZEVA2DVisualElement.h"
@@ -8,7 +8,9 @@
 
 #include "FlatLayerTestSupport.h"
 #include "SampleData.h"
+#include "VisualizationTestSupport.h"
 #include "ZEVARenderTestSupport.h"
+#include "ZEVASceneLayout.h"
 #include "ZEVAVisualGroup.h"
 
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlaneSource.h>
 #include <vtkPolyDataMapper.h>
@@ -36,6 +39,19 @@ namespace {
 double const THOUSANDTHS = 0.001;
 Colour const TERRAIN{ 0.62, 0.58, 0.5 };
 Colour const BACKGROUND{ 0.15, 0.25, 0.3 };
+
+// Where the prop's placement puts a point of its own frame.
+ZEVAPoint3D placed(vtkProp* prop, double x, double y)
+{
+    vtkProp3D* prop3D = vtkProp3D::SafeDownCast(prop);
+    EXPECT_TRUE(prop3D);
+    if (!prop3D)
+        return ZEVAPoint3D();
+    double const local[4] = { x, y, 0.0, 1.0 };
+    double world[4];
+    prop3D->GetMatrix()->MultiplyPoint(local, world);
+    return ZEVAPoint3D(world[0], world[1], world[2]);
+}
 
 // A colour of the product's scale, told from terrain, background, lines and the whitish volume.
 bool isSaturated(Colour const& c)
@@ -206,4 +222,77 @@ TEST_F(ZEVA2DLayerSceneTest, TheProductShowsThroughTheVolumeAndOverTheTerrainUnd
     vtkSmartPointer<vtkImageData> const hidden = render(parts.front());
     writePicture(hidden, "ZEVA2DLayerSceneDepthTested");
     EXPECT_LT(saturatedPixels(hidden), coloured / 20);
+}
+
+// The rings' centre, the grid's site and the 2D product's radar grid point land on the radar's scene
+// position, for a radar away from the grid centre, a 2D grid of its own size and spacing, and for
+// both projections (Mercator puts the site far from its own origin).
+TEST(ZEVA2DLayerAlignmentTest, FlatLayersMeetAtTheRadar)
+{
+    for (int projectionCode : { 0, 1 }) {
+        SCOPED_TRACE(projectionCode == 0 ? "azimuthal equidistant" : "Mercator");
+        VisualizationTestSupport::FrameFixture fixture;
+        SampleData::SampleProductSpec volume = VisualizationTestSupport::exampleVolume();
+        volume.xRadar = 2000;
+        volume.yRadar = 8000;
+        volume.projectionCode = projectionCode;
+        SampleData::SampleProductSpec product = VisualizationTestSupport::exampleProduct2d(volume);
+        product.xPoints = 21;
+        product.yPoints = 25;
+        product.xSpacingCm = 50000;
+        product.ySpacingCm = 40000;
+        product.xRadar = 4000;
+        product.yRadar = 16000;
+        ZEVADataFrame::Ptr const frame = fixture.frameOf(volume, &product);
+        ASSERT_TRUE(frame && frame->getData2d());
+        ZEVAFile::CPtr const file3d = frame->getData3d()->getFile();
+        ZEVAFile::CPtr const file2d = frame->getData2d()->getFile();
+
+        ZEVAVisualGroup::Ptr const group = ZEVAVisualGroup::makeGroup(40);
+        ZEVAVisualElement::AbortFlag const noAbort{ false };
+        boost::shared_ptr<ZEVA2DVisualElement> const productElement(new ZEVA2DVisualElement(group.get(), 13));
+        boost::shared_ptr<ZEVALayerParameters2d> params2d(new ZEVALayerParameters2d);
+        params2d->setDataFile(file2d);
+        productElement->update(params2d, true, noAbort);
+        boost::shared_ptr<ZEVARadarRingsElement> const ringsElement(new ZEVARadarRingsElement(group.get(), 44));
+        boost::shared_ptr<ZEVALayerParametersRadarRings> paramsRings(new ZEVALayerParametersRadarRings);
+        paramsRings->setRange(20000.0);
+        paramsRings->setMetricUnits(true);
+        ringsElement->update(paramsRings, true, noAbort);
+        boost::shared_ptr<ZEVALatLonGridElement> const gridElement(new ZEVALatLonGridElement(group.get(), 42));
+        boost::shared_ptr<ZEVALayerParametersLatLonGrid> paramsGrid(new ZEVALayerParametersLatLonGrid);
+        paramsGrid->setGeoProjection(file3d->getGeoProjection());
+        paramsGrid->setRange(30000.0);
+        gridElement->update(paramsGrid, true, noAbort);
+
+        ZEVADisplayState state;
+        state.getLayer(13)->setElement(productElement);
+        state.getLayer(42)->setElement(gridElement);
+        state.getLayer(44)->setElement(ringsElement);
+        ZEVAPoint3D const radar(-3500.0, 2500.0, 500.0);
+        ZEVASceneLayout(*frame, radar, 5.0).apply(state);
+
+        ZEVAPoint3D const ringsCentre = placed(ringsElement->getProp(), 0.0, 0.0);
+        EXPECT_NEAR(radar.x, ringsCentre.x, 1e-6);
+        EXPECT_NEAR(radar.y, ringsCentre.y, 1e-6);
+        ZEVAPoint3D const productRadar =
+            placed(productElement->getProp(), file2d->getXRadar() * 0.001, file2d->getYRadar() * 0.001);
+        EXPECT_NEAR(radar.x, productRadar.x, 1e-6);
+        EXPECT_NEAR(radar.y, productRadar.y, 1e-6);
+        EXPECT_NEAR(radar.z, productRadar.z, 1e-6);
+
+        // The parallel of 60 N meets the meridian of 21 E where the projection puts it from the site.
+        ZEVAGeoProjection::CPtr const map = file3d->getGeoProjection();
+        ZEVAPoint3D const site = map->projectFromLatLon(file3d->getSiteCoordinates());
+        ZEVAPoint3D const crossing = map->projectFromLatLon(ZEVACoordinate(60.0, 21.0));
+        vtkPoints* points = FlatLayerTest::linesOf(FlatLayerTest::partsOf(gridElement->getProp()).back())->GetPoints();
+        bool found = false;
+        for (vtkIdType i = 0; i < points->GetNumberOfPoints() && !found; ++i) {
+            double const* p = points->GetPoint(i);
+            ZEVAPoint3D const world = placed(gridElement->getProp(), p[0], p[1]);
+            found = std::fabs(world.x - (radar.x + crossing.x - site.x)) < 1.0
+                && std::fabs(world.y - (radar.y + crossing.y - site.y)) < 1.0;
+        }
+        EXPECT_TRUE(found);
+    }
 }
