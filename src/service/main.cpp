@@ -1,11 +1,13 @@
 #include "ZEVAApplication.h"
+#include "ZEVALiveDataThread.h"
 #include "ZEVALog.h"
 
 #include <QDir>
 
 int main(int argc, char** argv)
 {
-    // The service has no windows; forking after connecting to a display is unsafe.
+    // The service has no windows; forking after connecting to a display is unsafe. VTK opens its
+    // own X connection for the off-screen render windows.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -22,5 +24,6 @@ int main(int argc, char** argv)
     ZEVALog::Instance()->logDebug("Daemon home directory: " + QDir::homePath());
     ZEVALog::Instance()->logDebug("Daemon working directory: " + QDir::currentPath());
 
+    ZEVALiveDataThread worker;
     return app.exec();
 }

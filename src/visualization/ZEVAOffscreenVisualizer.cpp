@@ -1,0 +1,285 @@
+#include "ZEVAOffscreenVisualizer.h"
+
+#include "ZEVACameraInteractor.h"
+#include "ZEVALog.h"
+#include "ZEVARenderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <vtkGenericRenderWindowInteractor.h>
+#include <vtkImageWriter.h>
+#include <vtkJPEGWriter.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkRenderWindow.h>
+#include <vtkTIFFWriter.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <cstdio>
+
+namespace {
+
+// A job still waiting after this long is reported; the wait goes on until the picture is done or
+// the service stops.
+const unsigned long WAIT_REPORT_MS = 60000;
+
+void logDebug(QString const& text)
+{
+    ZEVALog::Instance()->logDebug(text);
+}
+
+// Index of the wanted name in a preset name list, 0 (the built-in entry) when it is not there.
+int presetIndex(QStringList const& names, QString const& wanted)
+{
+    int index = names.indexOf(wanted);
+    return index < 0 ? 0 : index;
+}
+
+// The image goes to a hidden file beside its final name and is moved into place only when
+// complete, so a failed write leaves an earlier picture of the same name intact.
+QString partialPath(QString const& path)
+{
+    QFileInfo info(path);
+    return info.dir().filePath("." + info.fileName() + ".partial");
+}
+
+} // namespace
+
+ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer()
+    : _busy(false)
+    , _written(false)
+    , _cancelled(false)
+{
+    logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() called.");
+    _visualization.reset(new ZEVAVisualization(this));
+    logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() finished.");
+}
+
+ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer()
+{
+    logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() called.");
+    _visualization->abort();
+    logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() finished.");
+}
+
+void ZEVAOffscreenVisualizer::initVisualization()
+{
+    _generalSettings.reset(new ZEVAGeneralSettings());
+    _backgroundSettings.reset(new ZEVABackgroundSettings());
+    _displayState.reset(new ZEVADisplayState());
+    applyPresetDisplayState();
+}
+
+void ZEVAOffscreenVisualizer::applyPresetDisplayState()
+{
+    logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() called.");
+    _generalSettings->loadDisplayStates(_displayState);
+    logDebug(QString("Loaded %1 display state presets").arg(_generalSettings->getDisplayStates().size()));
+
+    QStringList names = _generalSettings->getDisplayStateNames();
+    int index = presetIndex(names, _backgroundSettings->getDisplayStateName());
+    logDebug(QString("Use display state preset: (%1) %2").arg(index).arg(names.value(index)));
+    if (index == 0)
+        _displayState->copyState(ZEVADisplayState());
+    else
+        _displayState->copyState(*_generalSettings->getDisplayStates().at(index - 1));
+
+    logDebug("Applied display state:");
+    logDebug("---");
+    _displayState->printDisplayState();
+    logDebug("---");
+    logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() finished.");
+}
+
+bool ZEVAOffscreenVisualizer::canVisualize(ZEVADataFrame::CPtr frame, bool triggeredBy2D) const
+{
+    if (_displayState->has2DEnabled()) {
+        logDebug("2d layer is enabled");
+        if (frame->getData2d())
+            return true;
+        logDebug("Data frame does not have required 2d data");
+        return false;
+    }
+    if (triggeredBy2D) {
+        logDebug("Don't want to visualize without 2D data");
+        return false;
+    }
+    return true;
+}
+
+void ZEVAOffscreenVisualizer::startVisualization(ZEVADataFrame::CPtr frame, QString const& path)
+{
+    logDebug("ZEVAOffscreenVisualizer::startVisualization() called.");
+    {
+        QMutexLocker locker(&_handOverLock);
+        if (_cancelled)
+            return;
+        _busy = true;
+        _written = false;
+    }
+    _outputPath = path;
+    _visualization->setSourceData(frame);
+    _visualization->updateVisualization(true);
+    logDebug("ZEVAOffscreenVisualizer::startVisualization() finished.");
+}
+
+bool ZEVAOffscreenVisualizer::waitUntilReady()
+{
+    QMutexLocker locker(&_handOverLock);
+    while (_busy && !_cancelled) {
+        if (!_handOverDone.wait(&_handOverLock, WAIT_REPORT_MS))
+            ZEVALog::Instance()->logError(QString("Picture not finished after %1 s, still waiting: %2")
+                                              .arg(WAIT_REPORT_MS / 1000)
+                                              .arg(_outputPath));
+    }
+    return _written && !_busy;
+}
+
+void ZEVAOffscreenVisualizer::cancel()
+{
+    QMutexLocker locker(&_handOverLock);
+    _cancelled = true;
+    _handOverDone.wakeAll();
+}
+
+void ZEVAOffscreenVisualizer::finishJob(bool written)
+{
+    QMutexLocker locker(&_handOverLock);
+    _written = written;
+    _busy = false;
+    _handOverDone.wakeAll();
+}
+
+ZEVAGeneralSettings::CPtr ZEVAOffscreenVisualizer::getVisualizationGeneralSettings()
+{
+    return _generalSettings;
+}
+
+ZEVADisplayState::CPtr ZEVAOffscreenVisualizer::getVisualizationDisplayState()
+{
+    return _displayState;
+}
+
+void ZEVAOffscreenVisualizer::visualizationFinished(ZEVAVisualization* visualization)
+{
+    logDebug("ZEVAOffscreenVisualizer::visualizationFinished() called.");
+    bool cancelled;
+    {
+        QMutexLocker locker(&_handOverLock);
+        cancelled = _cancelled || !_busy;
+    }
+    bool written = !cancelled && renderAndWrite(visualization);
+    _visualization->resetVisualization();
+    finishJob(written);
+    logDebug("ZEVAOffscreenVisualizer::visualizationFinished() finished.");
+}
+
+bool ZEVAOffscreenVisualizer::renderAndWrite(ZEVAVisualization* visualization)
+{
+    logDebug("Creating offscreen render window..");
+    vtkNew<vtkRenderWindow> window;
+    window->SetSize(_backgroundSettings->getWidth(), _backgroundSettings->getHeight());
+    window->SetOffScreenRendering(1);
+    window->SetShowWindow(false);
+    window->SetErase(1);
+    vtkNew<vtkGenericRenderWindowInteractor> interactor;
+    interactor->SetRenderWindow(window);
+
+    logDebug("Creating renderer..");
+    ZEVARenderer::Ptr renderer(new ZEVARenderer(window, nullptr, nullptr, true));
+    renderer->setInfoData(visualization->getDataFrame(), _generalSettings);
+    renderer->toggleLegend(true);
+    renderer->toggleColorScale(true);
+
+    logDebug("Setting visualization..");
+    renderer->setVisualization(visualization->getResults());
+    renderer->resetCamera();
+
+    ZEVAViewAngle::Ptr viewAngle(new ZEVAViewAngle());
+    applyPresetViewAngle(viewAngle);
+    vtkSmartPointer<ZEVACameraInteractor> navigator = renderer->getCameraInteractor();
+    navigator->setCameraPosition(viewAngle->getCameraPosition());
+    navigator->setCameraDirection(viewAngle->getCameraDirection());
+    navigator->applyCamera(false);
+
+    logDebug("Rendering visualization..");
+    renderer->render();
+    logDebug(QString("Hardware acceleration: %1").arg(window->IsDirect()));
+    logDebug(QString("OpenGL extension manager ") + window->ReportCapabilities());
+    bool written = writeImage(window);
+    renderer.reset();
+    return written;
+}
+
+bool ZEVAOffscreenVisualizer::writeImage(vtkRenderWindow* window)
+{
+    QString partial = partialPath(_outputPath);
+    QFile probe(partial);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ZEVALog::Instance()->logError("Writing output failed: " + _outputPath);
+        return false;
+    }
+    probe.close();
+
+    vtkNew<vtkWindowToImageFilter> capture;
+    capture->SetInput(window);
+    capture->ReadFrontBufferOff();
+    capture->Update();
+    vtkSmartPointer<vtkImageWriter> writer =
+        createWriter(static_cast<ZEVAExportSettings::OutputFormat>(_backgroundSettings->getOutputFormat()));
+    QByteArray partialName = QFile::encodeName(partial);
+    writer->SetFileName(partialName.constData());
+    writer->SetInputConnection(capture->GetOutputPort());
+    writer->Write();
+
+    bool complete = writer->GetErrorCode() == 0 && QFileInfo(partial).size() > 0;
+    if (!complete || std::rename(partialName.constData(), QFile::encodeName(_outputPath).constData()) != 0) {
+        QFile::remove(partial);
+        ZEVALog::Instance()->logError("Writing output failed: " + _outputPath);
+        return false;
+    }
+    logDebug("Wrote output file:");
+    logDebug(_outputPath);
+    return true;
+}
+
+void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
+{
+    logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() called.");
+    Q_ASSERT_X(_visualization.get() && _visualization->getDataFrame().get(), "applyPresetViewAngle",
+               "_visualization.get() && _visualization->getDataFrame().get()");
+    _generalSettings->loadViewAngles(viewAngle);
+    logDebug(QString("Loaded %1 view angle presets").arg(_generalSettings->getViewAngles().size()));
+
+    QStringList names = _generalSettings->getViewAngleNames();
+    int index = presetIndex(names, _backgroundSettings->getViewAngleName());
+    logDebug(QString("Use view angle preset: (%1) %2").arg(index).arg(names.value(index)));
+    if (index == 0) {
+        double length = _visualization->getDataFrame()->getData3d()->getFile()->getLengthM();
+        viewAngle->setCameraPosition(ZEVAPoint3D(0.0, 0.0, 2.82 * length));
+        viewAngle->setCameraDirection(ZEVAPoint3D(0.0, 1e-6, -1.0));
+    } else {
+        *viewAngle = *_generalSettings->getViewAngles().at(index - 1);
+    }
+
+    logDebug("Applied view angle:");
+    logDebug("---");
+    viewAngle->printViewAngle();
+    logDebug("---");
+    logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() finished.");
+}
+
+vtkSmartPointer<vtkImageWriter> ZEVAOffscreenVisualizer::createWriter(ZEVAExportSettings::OutputFormat format)
+{
+    switch (format) {
+    case ZEVAExportSettings::TIFF:
+        return vtkSmartPointer<vtkTIFFWriter>::New();
+    case ZEVAExportSettings::JPEG:
+        return vtkSmartPointer<vtkJPEGWriter>::New();
+    default:
+        return vtkSmartPointer<vtkPNGWriter>::New();
+    }
+}

@@ -1,0 +1,394 @@
+// The service end to end: product files dropped into watched directories become image files.
+#include "SampleData.h"
+#include "TestEnvironment.h"
+#include "ZEVADisplayState.h"
+#include "ZEVAGeneralSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <vtkImageData.h>
+#include <vtkJPEGReader.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+#include <vtkTIFFReader.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const char* const ACCOUNT = "zevatest";
+
+struct BackgroundOptions {
+    bool activated = true;
+    int format = 1;
+    int width = 400;
+    int height = 300;
+    QString displayState = "Default";
+    QString product2d = "(none)";
+};
+
+// A service of its own: account, user database, system configuration, settings and directories in
+// a temporary folder; started in the background and stopped with SIGTERM.
+class ServiceRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        for (QString const& sub : { "home/.config/Morvane", "sysconfig", "3d", "2d", "geo", "images", "staging" })
+            QDir().mkpath(path(sub));
+        TestEnvironment::writeTextFile(path("passwd"), QString("%1:x:%2:%3::%4:/bin/sh\n")
+                                                           .arg(ACCOUNT)
+                                                           .arg(getuid())
+                                                           .arg(getgid())
+                                                           .arg(path("home")));
+        TestEnvironment::writeTextFile(path("sysconfig/zevavolumerd"), QString("BG_USER=%1\n").arg(ACCOUNT));
+        TestEnvironment::writeTextFile(path("home/.config/Morvane/ZEVA3D.conf"),
+                                       QString("[GENERAL]\ndata3d=%1\ndata2d=%2\ngeolayer=%3\n")
+                                           .arg(path("3d"), path("2d"), path("geo")));
+        writeBackground(BackgroundOptions());
+    }
+
+    void TearDown() override { stopService(); }
+
+    QString path(QString const& sub) const { return _dir.filePath(sub); }
+
+    void writeBackground(BackgroundOptions const& options)
+    {
+        QString text = QString("[BACKGROUND]\nactivated=%1\ndirectory=%2\noutputformat=%3\nwidth=%4\nheight=%5\n"
+                               "displaystate=%6\nviewangle=Default\n")
+                           .arg(options.activated ? "true" : "false", path("images"))
+                           .arg(QStringList({ "TIFF", "PNG", "JPEG" }).value(options.format))
+                           .arg(options.width)
+                           .arg(options.height)
+                           .arg(options.displayState);
+        for (int i = 1; i <= 4; ++i)
+            text += QString("products\\%1\\product=%2\n").arg(i).arg(options.product2d);
+        text += "products\\size=4\n";
+        TestEnvironment::writeTextFile(path("home/.config/Morvane/zevavolumerd.conf"), text);
+    }
+
+    // Stores a display-state preset with the 2D product layer hidden, named "No2D".
+    void storePresetWithout2D()
+    {
+        QString organization = QCoreApplication::organizationName();
+        QString application = QCoreApplication::applicationName();
+        QCoreApplication::setOrganizationName("Morvane");
+        QCoreApplication::setApplicationName("ZEVA3D");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("home/.config"));
+        ZEVAGeneralSettings settings;
+        ZEVADisplayState::Ptr preset(new ZEVADisplayState());
+        preset->setName("No2D");
+        preset->getLayer(13)->setVisible(false);
+        settings.getDisplayStates().append(preset);
+        ASSERT_TRUE(settings.saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::homePath() + "/.config");
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
+    }
+
+    void startService()
+    {
+        QStringList environment = { "HOME=" + path("home"), QString("USER=") + ACCOUNT,
+                                    "ZEVA_USER_DATABASE=" + path("passwd"),
+                                    "ZEVA_SYSTEM_CONFIG_DIR=" + path("sysconfig"), "PIDFILE=" + path("pid") };
+        int code = TestEnvironment::runProgram(ZEVAVOLUMERD_PATH,
+                                               { "--daemon", "--loglevel=3", "--logfile=" + path("log") }, nullptr,
+                                               nullptr, 30000, environment);
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(TestEnvironment::waitFor([&] { return !TestEnvironment::readTextFile(path("pid")).isEmpty(); }));
+        _pid = TestEnvironment::readTextFile(path("pid")).trimmed().toInt();
+        ASSERT_TRUE(waitForLog("ZEVALiveDataThread: --- GOING TO SLEEP ---"));
+    }
+
+    bool serviceAlive() const
+    {
+        if (_pid <= 0 || ::kill(_pid, 0) != 0)
+            return false;
+        QString stat = TestEnvironment::readTextFile(QString("/proc/%1/stat").arg(_pid));
+        return !stat.mid(stat.lastIndexOf(')') + 2).startsWith('Z');
+    }
+
+    // True when the service ended within the timeout after SIGTERM.
+    bool stopService(int timeoutMs = 30000)
+    {
+        if (!serviceAlive())
+            return true;
+        ::kill(_pid, SIGTERM);
+        bool ended = TestEnvironment::waitFor([&] { return !serviceAlive(); }, timeoutMs);
+        if (!ended)
+            ::kill(_pid, SIGKILL);
+        return ended;
+    }
+
+    QString log() const { return TestEnvironment::readTextFile(path("log")); }
+    bool waitForLog(QString const& text, int timeoutMs = 30000) const
+    {
+        return TestEnvironment::waitFor([&] { return log().contains(text); }, timeoutMs);
+    }
+    int logCount(QString const& text) const { return log().count(text); }
+
+    QStringList images() const { return QDir(path("images")).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    bool waitForImages(int count, int timeoutMs = 60000) const
+    {
+        return TestEnvironment::waitFor([&] { return images().size() >= count; }, timeoutMs);
+    }
+
+    static SampleData::SampleProductSpec volume(QDateTime const& time, int rawType = SampleData::RAW_DBZ8)
+    {
+        SampleData::SampleProductSpec spec;
+        spec.xPoints = 80;
+        spec.yPoints = 80;
+        spec.zPoints = 8;
+        spec.xSpacingCm = 300000;
+        spec.ySpacingCm = 300000;
+        spec.rawType = rawType;
+        spec.time = time;
+        return spec;
+    }
+
+    static SampleData::SampleProductSpec product2d(QDateTime const& time, int productType = SampleData::PRODUCT_SRI)
+    {
+        SampleData::SampleProductSpec spec = volume(time, productType == SampleData::PRODUCT_SRI
+                                                              ? SampleData::RAW_RAINRATE16
+                                                              : SampleData::RAW_DBZ8);
+        spec.productType = productType;
+        spec.zPoints = 1;
+        return spec;
+    }
+
+    // Writes the file outside the watched directory and renames it in, as a radar would.
+    QString deliver(SampleData::SampleProductSpec const& spec, QString const& directory)
+    {
+        QString staged = path("staging/" + SampleData::productFileName(spec));
+        EXPECT_TRUE(SampleData::writeProductFile(staged, spec));
+        QString target = path(directory + "/" + SampleData::productFileName(spec));
+        EXPECT_TRUE(QFile::rename(staged, target));
+        return target;
+    }
+
+    QString deliverBytes(QByteArray const& bytes, QString const& name)
+    {
+        QString staged = path("staging/" + name);
+        QFile file(staged);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_TRUE(QFile::rename(staged, path("3d/" + name)));
+        return path("3d/" + name);
+    }
+
+    QTemporaryDir _dir;
+    int _pid = 0;
+};
+
+QDateTime moment(int minutes)
+{
+    return QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::UTC).addSecs(60 * minutes);
+}
+
+// Pixels whose colour is far from grey: the coloured data of the scene.
+int colouredPixels(QImage const& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor colour = image.pixelColor(x, y);
+            int high = qMax(colour.red(), qMax(colour.green(), colour.blue()));
+            int low = qMin(colour.red(), qMin(colour.green(), colour.blue()));
+            if (high - low > 80)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
+{
+    BackgroundOptions options;
+    options.width = 800;
+    options.height = 600;
+    writeBackground(options);
+    startService();
+
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    QString name = "KORPPOO_Z_" + SampleData::productFileName(volume(moment(0))).mid(3, 12) + ".png";
+    ASSERT_EQ(images(), QStringList() << name);
+    QImage storm(path("images/" + name));
+    ASSERT_EQ(storm.size(), QSize(800, 600));
+
+    // The same volume without echoes: the coloured pixels of the first picture are the storm's.
+    SampleData::SampleProductSpec quiet = volume(moment(5));
+    QByteArray bytes = SampleData::productBytes(quiet);
+    bytes.replace(640, bytes.size() - 640, QByteArray(bytes.size() - 640, '\0'));
+    deliverBytes(bytes, SampleData::productFileName(quiet));
+    ASSERT_TRUE(waitForImages(2)) << log().toStdString();
+    QImage empty(path("images/KORPPOO_Z_" + SampleData::productFileName(quiet).mid(3, 12) + ".png"));
+    ASSERT_FALSE(empty.isNull());
+
+    int stormPixels = colouredPixels(storm);
+    int emptyPixels = colouredPixels(empty);
+    EXPECT_GT(stormPixels, 800 * 600 / 100) << "storm " << stormPixels << " empty " << emptyPixels;
+    EXPECT_GT(stormPixels, 5 * emptyPixels + 1000);
+    storm.save(QDir::tempPath() + "/zevavolumerd-storm.png");
+    EXPECT_TRUE(log().contains("N: File visualized in "));
+}
+
+TEST_F(ServiceRun, ImageFormatsAndSizes)
+{
+    struct Case {
+        int format;
+        QString extension;
+        QByteArray magic;
+    };
+    const Case cases[] = { { 0, "tiff", QByteArray("II*\0", 4) }, { 1, "png", QByteArray("\x89PNG") },
+                           { 2, "jpg", QByteArray("\xFF\xD8\xFF") } };
+    startService();
+    int minutes = 0;
+    for (Case const& c : cases) {
+        BackgroundOptions options;
+        options.format = c.format;
+        options.width = 320 + 16 * c.format;
+        options.height = 200;
+        writeBackground(options);
+        SampleData::SampleProductSpec spec = volume(moment(minutes += 5));
+        deliver(spec, "3d");
+        QString image = path("images/KORPPOO_Z_" + SampleData::productFileName(spec).mid(3, 12) + "." + c.extension);
+        ASSERT_TRUE(TestEnvironment::waitFor([&] { return QFile::exists(image); }, 60000)) << log().toStdString();
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(c.magic.size()) == c.magic) << c.extension.toStdString();
+        file.close();
+        int dimensions[3] = { 0, 0, 0 };
+        if (c.format == 1) {
+            QImage picture(image);
+            dimensions[0] = picture.width();
+            dimensions[1] = picture.height();
+        } else {
+            vtkSmartPointer<vtkImageReader2> reader;
+            if (c.format == 0)
+                reader = vtkSmartPointer<vtkTIFFReader>::New();
+            else
+                reader = vtkSmartPointer<vtkJPEGReader>::New();
+            reader->SetFileName(image.toLocal8Bit().constData());
+            reader->Update();
+            reader->GetOutput()->GetDimensions(dimensions);
+        }
+        EXPECT_EQ(dimensions[0], options.width) << c.extension.toStdString();
+        EXPECT_EQ(dimensions[1], options.height) << c.extension.toStdString();
+    }
+    EXPECT_TRUE(QDir(path("images")).entryList(QDir::Hidden | QDir::Files).filter(".partial").isEmpty());
+}
+
+TEST_F(ServiceRun, TwoDimensionalRule)
+{
+    storePresetWithout2D();
+    BackgroundOptions options;
+    options.product2d = "SRI";
+    writeBackground(options);
+    startService();
+
+    // A volume whose SRI product is already there renders at once.
+    deliver(product2d(moment(0)), "2d");
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+
+    // A volume before its SRI product waits for it, then renders.
+    deliver(volume(moment(30)), "3d");
+    ASSERT_TRUE(waitForLog("Data frame does not have required 2d data"));
+    ASSERT_TRUE(waitForLog("File visualization ignored."));
+    EXPECT_EQ(images().size(), 1);
+    deliver(product2d(moment(30)), "2d");
+    ASSERT_TRUE(waitForImages(2)) << log().toStdString();
+    EXPECT_TRUE(log().contains("Found Z file matching 2d product "));
+
+    // With the 2D layer hidden, a volume renders alone and its later SRI product renders nothing.
+    options.displayState = "No2D";
+    writeBackground(options);
+    deliver(volume(moment(60)), "3d");
+    ASSERT_TRUE(waitForImages(3)) << log().toStdString();
+    deliver(product2d(moment(60)), "2d");
+    ASSERT_TRUE(waitForLog("Don't want to visualize without 2D data"));
+    EXPECT_EQ(images().size(), 3);
+
+    // "(none)": the volume renders on its own arrival with the 2D layer shown.
+    options.displayState = "Default";
+    options.product2d = "(none)";
+    writeBackground(options);
+    deliver(volume(moment(90)), "3d");
+    ASSERT_TRUE(waitForImages(4)) << log().toStdString();
+}
+
+TEST_F(ServiceRun, DeactivatedServiceWritesNothingAndWarnsOnce)
+{
+    BackgroundOptions options;
+    options.activated = false;
+    writeBackground(options);
+    startService();
+    deliver(volume(moment(0)), "3d");
+    deliver(volume(moment(5)), "3d");
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return logCount("File visualization ignored.") == 2; }, 30000));
+    EXPECT_EQ(logCount("W: ZEVALiveDataThread: background rendering is off - nothing generated"), 1);
+    EXPECT_TRUE(images().isEmpty());
+}
+
+TEST_F(ServiceRun, BrokenFilesAreSkippedAndTheNextFileRenders)
+{
+    startService();
+    deliverBytes(SampleData::brokenBytes(SampleData::BrokenKind::Garbage), "KOR260615110000_CAPPI_Z.prd");
+    deliverBytes(SampleData::brokenBytes(SampleData::BrokenKind::WrongDataSize, volume(moment(-50))),
+                 "KOR260615111000_CAPPI_Z.prd");
+    deliverBytes(SampleData::brokenBytes(SampleData::BrokenKind::TruncatedHeader, volume(moment(-40))),
+                 "KOR260615112000_CAPPI_Z.prd");
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    EXPECT_TRUE(log().contains("INCOMING FILE DISCARDED"));
+    EXPECT_TRUE(serviceAlive());
+    EXPECT_EQ(images().size(), 1);
+}
+
+TEST_F(ServiceRun, BurstOfFiftyVolumesLosesNone)
+{
+    BackgroundOptions options;
+    options.width = 320;
+    options.height = 240;
+    writeBackground(options);
+    startService();
+    for (int i = 0; i < 50; ++i)
+        deliver(volume(moment(i)), "3d");
+    EXPECT_TRUE(waitForImages(50, 240000)) << images().size() << " images";
+    EXPECT_EQ(images().size(), 50);
+}
+
+TEST_F(ServiceRun, TerminationDuringAJobEndsCleanly)
+{
+    BackgroundOptions options;
+    options.width = 1600;
+    options.height = 1200;
+    writeBackground(options);
+    startService();
+    SampleData::SampleProductSpec big = volume(moment(0));
+    big.xPoints = 250;
+    big.yPoints = 250;
+    big.zPoints = 15;
+    for (int i = 0; i < 3; ++i) {
+        big.time = moment(5 * i);
+        deliver(big, "3d");
+    }
+    ASSERT_TRUE(waitForLog("Visualize:"));
+    EXPECT_TRUE(stopService(30000)) << log().toStdString();
+    EXPECT_TRUE(log().contains("N: Termination signal received - quitting..."));
+    EXPECT_TRUE(log().contains("ZEVALiveDataThread::run() finished."));
+    EXPECT_TRUE(QDir(path("images")).entryList(QDir::Hidden | QDir::Files).filter(".partial").isEmpty());
+}
+
+}
