@@ -2,6 +2,7 @@
 
 #include "ZEVA2DVisualElement.h"
 #include "ZEVA3DOutlineElement.h"
+#include "ZEVA3DVisualElement.h"
 #include "ZEVADisplayState.h"
 #include "ZEVALatLonGridElement.h"
 #include "ZEVARadarRingsElement.h"
@@ -44,6 +45,7 @@ ZEVAVisualElement::Ptr ZEVAVisualElement::makeElement(ZEVAVisualGroup* parent, i
     Ptr element;
     switch (type) {
     case ZEVADisplayState::LAYER_OUTLINE: element.reset(new ZEVA3DOutlineElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_3DPRODUCT: element.reset(new ZEVA3DVisualElement(parent, type)); break;
     case ZEVADisplayState::LAYER_2DPRODUCT: element.reset(new ZEVA2DVisualElement(parent, type)); break;
     case ZEVADisplayState::LAYER_LATLONGRID: element.reset(new ZEVALatLonGridElement(parent, type)); break;
     case ZEVADisplayState::LAYER_RANGERINGS: element.reset(new ZEVARadarRingsElement(parent, type)); break;

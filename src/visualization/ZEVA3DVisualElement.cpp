@@ -1,0 +1,574 @@
+#include "ZEVA3DVisualElement.h"
+
+#include "ZEVADataType.h"
+#include "ZEVAFile.h"
+#include "ZEVALog.h"
+#include "ZEVAVisualStyle.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <vtkActor.h>
+#include <vtkAssembly.h>
+#include <vtkByteSwap.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkContourFilter.h>
+#include <vtkDataSet.h>
+#include <vtkImageData.h>
+#include <vtkImageGaussianSmooth.h>
+#include <vtkImageShrink3D.h>
+#include <vtkImageThreshold.h>
+#include <vtkLookupTable.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPointData.h>
+#include <vtkPointSource.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkSmartVolumeMapper.h>
+#include <vtkStripper.h>
+#include <vtkTimerLog.h>
+#include <vtkTriangleFilter.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnsignedShortArray.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+QString const CLASS_NAME = QStringLiteral("ZEVA3DVisualElement");
+
+// Grid units between two levels; one unit per horizontal grid step.
+double const LEVEL_SPACING = 5.0;
+int const MAX_SHRINK = 4;
+double const MAX_SMOOTH = 10.0;
+double const SMOOTH_RADIUS_FACTOR = 3.0;
+int const SHRINK_THREADS = 2;
+int const STRIP_MAX_LENGTH = 99999;
+
+int const LUT_ENTRIES = 256;
+// The colour of an empty iso map: beyond every scale.
+double const NO_SURFACE_VALUE = 1e99;
+
+int const RAMP_POINTS = 15;
+int const RAMP_EXPONENT = 5;
+// A ramp whose low and high values meet steps over one raw unit.
+double const MIN_RAMP_RANGE = 1.0;
+
+void logDebug(QString const& text)
+{
+    ZEVALog::Instance()->logDebug(text);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+vtkSmartPointer<vtkTimerLog> startedTimer()
+{
+    vtkSmartPointer<vtkTimerLog> const timer = vtkSmartPointer<vtkTimerLog>::New();
+    timer->StartTimer();
+    return timer;
+}
+
+int clampShrink(int factor)
+{
+    return qBound(1, factor, MAX_SHRINK);
+}
+
+double clampSmooth(double amount)
+{
+    return amount > MAX_SMOOTH ? MAX_SMOOTH : (amount > 0.0 ? amount : 0.0);
+}
+
+// floor((1 - factor) / 2): centres the averaged block on its output sample.
+int shrinkShift(int factor)
+{
+    return static_cast<int>(std::floor((1 - factor) / 2.0));
+}
+
+// The samples left along an axis of that many points after a shifted shrink, as the shrink stage
+// lays its output: from ceil(-shift / factor) to floor((points - shift - factor) / factor).
+int shrunkPoints(int points, int factor)
+{
+    int const shift = shrinkShift(factor);
+    int const first = static_cast<int>(std::ceil(-shift / static_cast<double>(factor)));
+    int const last = static_cast<int>(std::floor((points - shift - factor) / static_cast<double>(factor)));
+    return qMax(0, last - first + 1);
+}
+
+// The factor lowered until the axis keeps at least two samples, so that a grid of few points
+// never shrinks to nothing.
+int fittedShrink(int factor, int points)
+{
+    while (factor > 1 && shrunkPoints(points, factor) < 2)
+        --factor;
+    return factor;
+}
+
+void logReadFailure(ZEVAFile const& file)
+{
+    ZEVALog* log = ZEVALog::Instance();
+    log->logError("Tried to load invalid 3D data file: " + file.getPath());
+    log->logError("Aborting 3D visualization.");
+    log->logHistory(QCoreApplication::translate("App", "Visualizing 3D data failed:"));
+    log->logHistory(" -" + file.getName());
+}
+
+// An empty array of the file's sample type with room for every grid point; empty when the memory
+// cannot be had.
+vtkSmartPointer<vtkDataArray> sampleArray(ZEVAFile const& file, vtkIdType count)
+{
+    vtkSmartPointer<vtkDataArray> samples;
+    if (file.getItemSize() == 1) {
+        logDebug("..one byte 3D data");
+        samples = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    } else {
+        logDebug("..two byte 3D data");
+        samples = vtkSmartPointer<vtkUnsignedShortArray>::New();
+    }
+    if (!samples->SetNumberOfValues(count) || samples->GetNumberOfValues() != count)
+        return vtkSmartPointer<vtkDataArray>();
+    return samples;
+}
+
+bool readFully(QFile& in, char* target, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        qint64 const got = in.read(target + done, size - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+// The samples of the file as image data in grid units, read in place into the image's array:
+// x fastest, then y, then the level; 16-bit samples little-endian. Empty when the file cannot be
+// opened, its size differs from its header's total size, or it ends early.
+vtkSmartPointer<vtkImageData> readSamples(ZEVAFile const& file)
+{
+    QFile in(file.getPath());
+    if (!in.open(QIODevice::ReadOnly))
+        return vtkSmartPointer<vtkImageData>();
+    qint64 const total = file.getTotalFileSize();
+    qint64 const count = static_cast<qint64>(file.getXPoints()) * file.getYPoints() * file.getZPoints();
+    qint64 const dataSize = count * file.getItemSize();
+    if (in.size() != total || count <= 0 || file.getHeaderSize() + dataSize != total)
+        return vtkSmartPointer<vtkImageData>();
+    QByteArray header(file.getHeaderSize(), Qt::Uninitialized);
+    if (!readFully(in, header.data(), header.size()))
+        return vtkSmartPointer<vtkImageData>();
+    vtkSmartPointer<vtkDataArray> const samples = sampleArray(file, count);
+    if (!samples || !readFully(in, static_cast<char*>(samples->GetVoidPointer(0)), dataSize))
+        return vtkSmartPointer<vtkImageData>();
+    if (file.getItemSize() != 1)
+        vtkByteSwap::Swap2LERange(static_cast<std::uint16_t*>(samples->GetVoidPointer(0)), count);
+
+    vtkSmartPointer<vtkImageData> const image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(file.getXPoints(), file.getYPoints(), file.getZPoints());
+    image->SetSpacing(1.0, 1.0, LEVEL_SPACING);
+    image->SetOrigin(0.0, 0.0, 0.0);
+    image->GetPointData()->SetScalars(samples);
+    return image;
+}
+
+vtkSmartPointer<vtkAlgorithm> thresholdStage(vtkImageData* samples, ZEVADataType const& type)
+{
+    vtkSmartPointer<vtkImageThreshold> const threshold = vtkSmartPointer<vtkImageThreshold>::New();
+    threshold->SetInputData(samples);
+    threshold->SetOutputScalarType(samples->GetScalarType());
+    threshold->ThresholdBetween(type.getMinAbsValue(), type.getMaxAbsValue());
+    threshold->ReplaceInOff();
+    threshold->ReplaceOutOn();
+    threshold->SetOutValue(type.getNoDataValue());
+    logDebug("Data type no data threshold: " + QString::number(type.getNoDataValue()));
+    return threshold;
+}
+
+vtkSmartPointer<vtkAlgorithm> shrinkStage(vtkAlgorithm* input, int shrinkH, int shrinkV)
+{
+    vtkSmartPointer<vtkImageShrink3D> const shrink = vtkSmartPointer<vtkImageShrink3D>::New();
+    shrink->SetInputConnection(input->GetOutputPort());
+    shrink->AveragingOn();
+    shrink->SetNumberOfThreads(SHRINK_THREADS);
+    shrink->SetShrinkFactors(shrinkH, shrinkH, shrinkV);
+    shrink->SetShift(shrinkShift(shrinkH), shrinkShift(shrinkH), shrinkShift(shrinkV));
+    return shrink;
+}
+
+vtkSmartPointer<vtkAlgorithm> smoothStage(vtkAlgorithm* input, double amount, int shrinkH, int shrinkV)
+{
+    vtkSmartPointer<vtkImageGaussianSmooth> const smooth = vtkSmartPointer<vtkImageGaussianSmooth>::New();
+    smooth->SetInputConnection(input->GetOutputPort());
+    smooth->SetDimensionality(3);
+    smooth->SetRadiusFactors(SMOOTH_RADIUS_FACTOR, SMOOTH_RADIUS_FACTOR, SMOOTH_RADIUS_FACTOR);
+    smooth->SetStandardDeviations(amount / shrinkH, amount / shrinkH, amount / shrinkV);
+    return smooth;
+}
+
+// The data chain of the file: threshold to the quantity's raw range, then optional shrink and
+// smoothing, run to its end. Empty when the file cannot be read.
+vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile, int shrinkH, int shrinkV,
+                                                 double smooth, ZEVAVisualElement::AbortFlag const& abort)
+{
+    logDebug("vtk_3D_data_create() called.");
+    Q_ASSERT(dataFile);
+    logDebug("Reading data: " + dataFile->getName());
+    shrinkH = fittedShrink(clampShrink(shrinkH), qMin(dataFile->getXPoints(), dataFile->getYPoints()));
+    shrinkV = fittedShrink(clampShrink(shrinkV), dataFile->getZPoints());
+    smooth = clampSmooth(smooth);
+    vtkSmartPointer<vtkTimerLog> timer = startedTimer();
+    Q_ASSERT(dataFile->isValid());
+
+    vtkSmartPointer<vtkImageData> const samples = readSamples(*dataFile);
+    if (!samples) {
+        logReadFailure(*dataFile);
+        return vtkSmartPointer<vtkAlgorithm>();
+    }
+    logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    timer = startedTimer();
+
+    ZEVAVisualElement::AbortWatch watch(abort);
+    vtkSmartPointer<vtkAlgorithm> last = thresholdStage(samples, dataFile->getDataType());
+    watch.watch(last);
+    logDebug("Shrink filter: factor=(1/" + QString::number(shrinkH) + ", 1/" + QString::number(shrinkV) + ")");
+    if (shrinkH > 1 || shrinkV > 1) {
+        logDebug("Applying shrink filter..");
+        last = shrinkStage(last, shrinkH, shrinkV);
+        watch.watch(last);
+    }
+    logDebug("Smooth filter: amount=" + number(smooth));
+    if (smooth > 0.0) {
+        logDebug("Applying smooth filter..");
+        last = smoothStage(last, smooth, shrinkH, shrinkV);
+        watch.watch(last);
+    }
+    last->Update();
+    logDebug("..3d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    logDebug("vtk_3D_data_create() finished.");
+    return last;
+}
+
+void vtk_3D_surface_filter_update(vtkContourFilter* contour, ZEVALayerParameters3d::SurfaceParContainer const& isoMap,
+                                  ZEVADataType const& type)
+{
+    logDebug("vtk_3D_surface_filter_update() called.");
+    contour->SetNumberOfContours(0);
+    int index = isoMap.size();
+    for (auto entry = isoMap.constBegin(); entry != isoMap.constEnd(); ++entry) {
+        --index;
+        logDebug("Surface #" + QString::number(index) + ": iso=" + number(entry.key())
+                 + ", opa=" + QString::number(entry.value()));
+        contour->SetValue(index, type.displayToAbsoluteValue(entry.key()));
+    }
+    contour->SetNumberOfContours(isoMap.size());
+    contour->UseScalarTreeOn();
+    logDebug("vtk_3D_surface_filter_update() finished.");
+}
+
+struct RawSurface
+{
+    double raw;
+    double alpha;
+};
+
+// Each table entry takes the colour and opacity of the iso-surface nearest to its value; on equal
+// distances the lower surface wins.
+vtkSmartPointer<vtkScalarsToColors> vtk_lut_for_surfaces(vtkScalarsToColors* colors,
+                                                         ZEVALayerParameters3d::SurfaceParContainer const& isoMap,
+                                                         ZEVADataType const& type)
+{
+    vtkSmartPointer<vtkLookupTable> const lut = vtkSmartPointer<vtkLookupTable>::New();
+    Q_ASSERT(lut);
+    QVector<RawSurface> surfaces;
+    double smallest = NO_SURFACE_VALUE;
+    double largest = -NO_SURFACE_VALUE;
+    int index = 0;
+    for (auto entry = isoMap.constBegin(); entry != isoMap.constEnd(); ++entry, ++index) {
+        double const raw = type.displayToAbsoluteValue(entry.key());
+        logDebug("lutSurface #" + QString::number(index) + ": iso_abs=" + number(raw) + ", iso_disp="
+                 + number(entry.key()) + ", opa=" + QString::number(entry.value()));
+        surfaces.append(RawSurface{ raw, entry.value() / 100.0 });
+        smallest = qMin(smallest, raw);
+        largest = qMax(largest, raw);
+    }
+    lut->SetNumberOfTableValues(LUT_ENTRIES);
+    // An empty map has no range; the table keeps its default one.
+    if (!surfaces.isEmpty())
+        lut->SetTableRange(smallest, largest);
+    lut->Build();
+
+    double const step = (largest - smallest) / LUT_ENTRIES;
+    double value = smallest;
+    for (int k = 0; k < LUT_ENTRIES; ++k, value += step) {
+        RawSurface nearest{ NO_SURFACE_VALUE, 0.0 };
+        for (RawSurface const& surface : surfaces)
+            if (std::fabs(surface.raw - value) < std::fabs(nearest.raw - value))
+                nearest = surface;
+        double rgb[3] = { 0.0, 0.0, 0.0 };
+        if (colors)
+            colors->GetColor(nearest.raw, rgb);
+        lut->SetTableValue(k, rgb[0], rgb[1], rgb[2], nearest.alpha);
+    }
+    lut->Build();
+    return lut;
+}
+
+// Opacity 0 up to the ramp's start, then startOpacity + (endOpacity - startOpacity) * t^5 over the
+// ramp, t going from 0 to 1 in 15 steps; the end opacity holds beyond.
+void vtk_3D_volume_property_update(vtkVolumeProperty* property, vtkScalarsToColors* colors,
+                                   ZEVALayerParameters3d const& params, ZEVADataType const& type)
+{
+    if (vtkColorTransferFunction* const colorFunction = vtkColorTransferFunction::SafeDownCast(colors))
+        property->SetColor(0, colorFunction);
+
+    double const lowRaw = type.displayToAbsoluteValue(params.getVolumeValueLow());
+    double const highRaw = type.displayToAbsoluteValue(params.getVolumeValueHigh());
+    double const lowOpacity = params.getVolumeOpacityLow() * 0.01;
+    double const highOpacity = params.getVolumeOpacityHigh() * 0.01;
+    logDebug("Volume opacity: " + number(lowOpacity) + " .. " + number(highOpacity));
+
+    double start = lowRaw;
+    double startOpacity = lowOpacity;
+    double endOpacity = highOpacity;
+    double range = highRaw - lowRaw;
+    if (range < 0.0) {
+        range = -range;
+        start = highRaw;
+        std::swap(startOpacity, endOpacity);
+    }
+    if (range < MIN_RAMP_RANGE)
+        range = MIN_RAMP_RANGE;
+    logDebug("Value range: " + number(start) + " .. " + number(start + range));
+    logDebug("Opacity range: " + number(startOpacity) + " .. " + number(endOpacity));
+    logDebug("Exponent: " + QString::number(RAMP_EXPONENT));
+
+    vtkSmartPointer<vtkPiecewiseFunction> const opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    opacity->AddPoint(start, 0.0);
+    for (int i = 1; i <= RAMP_POINTS; ++i) {
+        double const t = static_cast<double>(i) / RAMP_POINTS;
+        double const x = start + t * range;
+        double const y = startOpacity + (endOpacity - startOpacity) * std::pow(t, RAMP_EXPONENT);
+        logDebug("Point #" + QString::number(i) + ": " + number(x) + " = " + number(y));
+        opacity->AddPoint(x, y);
+    }
+    property->SetScalarOpacity(0, opacity);
+    property->SetScalarOpacityUnitDistance(0, 1.0);
+    property->SetInterpolationTypeToLinear();
+    property->SetShade(0, 0);
+}
+
+}
+
+ZEVA3DVisualElement::ZEVA3DVisualElement(ZEVAVisualGroup* parent, int type)
+    : ZEVAVisualElement(parent, type)
+{
+}
+
+ZEVA3DVisualElement::~ZEVA3DVisualElement()
+{
+}
+
+vtkSmartPointer<vtkProp> ZEVA3DVisualElement::getProp() const
+{
+    return _prop;
+}
+
+vtkSmartPointer<vtkDataSet> ZEVA3DVisualElement::getVTKDataSet() const
+{
+    if (!_data)
+        return vtkSmartPointer<vtkDataSet>();
+    return vtkDataSet::SafeDownCast(_data->GetOutputDataObject(0));
+}
+
+void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, AbortFlag const& abort)
+{
+    boost::shared_ptr<ZEVALayerParameters3d const> const accepted = acceptParameters(CLASS_NAME, params, _params);
+    // Neither new nor kept parameters: the record was not ours and the element has invalidated itself.
+    if (!accepted && !_params)
+        return;
+    vtkSmartPointer<vtkTimerLog> const timer = startedTimer();
+    bool changed = false;
+    if (accepted) {
+        _params = accepted;
+        createVTKData(abort);
+        changed = true;
+        if (reportAbort(CLASS_NAME, abort)) {
+            invalidate();
+            return;
+        }
+    }
+    if (create && !_prop && _data) {
+        createVTK();
+        updateVTK();
+        logDebug("Running algorithm..");
+        if (!runDisplayChain(abort)) {
+            releaseDisplayChain();
+            return;
+        }
+        changed = true;
+    }
+    QString const elapsed = ZEVAVisualStyle::elapsedSeconds(timer);
+    if (changed)
+        logDebug("..updated in " + elapsed + " seconds.");
+}
+
+bool ZEVA3DVisualElement::runDisplayChain(AbortFlag const& abort)
+{
+    AbortWatch watch(abort);
+    if (_surfaceMapper) {
+        watch.watch(_contourFilter);
+        watch.watch(_triangleFilter);
+        watch.watch(_stripper);
+        _surfaceMapper->Update();
+    } else if (_volumeMapper) {
+        _volumeMapper->Update();
+    }
+    return !reportAbort(CLASS_NAME, abort);
+}
+
+void ZEVA3DVisualElement::invalidate()
+{
+    logDebug("void ZEVA3DVisualElement::invalidate() called.");
+    releaseDisplayChain();
+    _params.reset();
+    _data = nullptr;
+    logDebug("void ZEVA3DVisualElement::invalidate() finished.");
+}
+
+void ZEVA3DVisualElement::releaseDisplayChain()
+{
+    vtkAlgorithm* first = _contourFilter.GetPointer();
+    if (!first)
+        first = _volumeMapper.GetPointer();
+    if (first) {
+        logDebug("Removing old 3D visualization..");
+        first->RemoveAllInputConnections(0);
+    }
+    _prop = nullptr;
+    _contourFilter = nullptr;
+    _triangleFilter = nullptr;
+    _stripper = nullptr;
+    _surfaceMapper = nullptr;
+    _volumeMapper = nullptr;
+    _volumeProperty = nullptr;
+}
+
+void ZEVA3DVisualElement::createVTKData(AbortFlag const& abort)
+{
+    Q_ASSERT(_params && _params->getDataFile());
+    releaseDisplayChain();
+    _data = nullptr;
+    _data = vtk_3D_data_create(_params->getDataFile(), _params->getDataShrinkH(), _params->getDataShrinkV(),
+                               _params->getDataSmooth(), abort);
+}
+
+void ZEVA3DVisualElement::createVTK()
+{
+    logDebug("ZEVA3DVisualElement::createVTK() called.");
+    Q_ASSERT(_params && _params->getDataFile() && _data);
+    switch (_params->getRenderingType()) {
+    case ZEVAProductSettings::SURFACE: createSurfaceChain(); break;
+    case ZEVAProductSettings::VOLUME: createVolumeChain(); break;
+    default: ZEVALog::Instance()->logError("ZEVA3DVisualElement::createVTK(): unknown rendering type."); break;
+    }
+    logDebug("ZEVA3DVisualElement::createVTK() finished.");
+}
+
+void ZEVA3DVisualElement::createSurfaceChain()
+{
+    logDebug("Creating surfaces..");
+    _contourFilter = vtkSmartPointer<vtkContourFilter>::New();
+    _contourFilter->SetInputConnection(_data->GetOutputPort(0));
+    _contourFilter->ComputeNormalsOn();
+    _contourFilter->ComputeGradientsOff();
+    _contourFilter->ComputeScalarsOn();
+    _contourFilter->UseScalarTreeOn();
+
+    _triangleFilter = vtkSmartPointer<vtkTriangleFilter>::New();
+    _triangleFilter->SetInputConnection(_contourFilter->GetOutputPort());
+
+    _stripper = vtkSmartPointer<vtkStripper>::New();
+    _stripper->SetMaximumLength(STRIP_MAX_LENGTH);
+    _stripper->SetInputConnection(_triangleFilter->GetOutputPort());
+
+    _surfaceMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    // VTK's OpenGL mappers apply scalar colours to ambient and diffuse alike.
+    _surfaceMapper->SetInputConnection(_stripper->GetOutputPort());
+
+    vtkSmartPointer<vtkActor> const actor = vtkSmartPointer<vtkActor>::New();
+    actor->SetMapper(_surfaceMapper);
+    vtkProperty* const property = actor->GetProperty();
+    property->SetInterpolationToGouraud();
+    property->SetDiffuse(1.0);
+    property->SetAmbient(0.7);
+    property->SetSpecular(0.0);
+    property->SetSpecularPower(4.0);
+    property->SetColor(1.0, 1.0, 1.0);
+    property->BackfaceCullingOff();
+    property->FrontfaceCullingOff();
+    _prop = actor;
+}
+
+void ZEVA3DVisualElement::createVolumeChain()
+{
+    logDebug("Creating volumes..");
+    _volumeMapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+    _volumeMapper->SetInputConnection(_data->GetOutputPort(0));
+    _volumeMapper->SetBlendModeToComposite();
+    _volumeMapper->CroppingOff();
+
+    vtkSmartPointer<vtkPointSource> const points = vtkSmartPointer<vtkPointSource>::New();
+    vtkSmartPointer<vtkPolyDataMapper> const pointMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    pointMapper->SetInputConnection(points->GetOutputPort());
+    vtkSmartPointer<vtkActor> const pointActor = vtkSmartPointer<vtkActor>::New();
+    pointActor->SetMapper(pointMapper);
+    pointActor->GetProperty()->SetOpacity(0.0);
+    pointActor->GetProperty()->BackfaceCullingOff();
+    pointActor->GetProperty()->FrontfaceCullingOff();
+
+    _volume = vtkSmartPointer<vtkVolume>::New();
+    _volume->SetMapper(_volumeMapper);
+
+    vtkSmartPointer<vtkAssembly> const assembly = vtkSmartPointer<vtkAssembly>::New();
+    assembly->AddPart(pointActor);
+    assembly->AddPart(_volume);
+    _prop = assembly;
+}
+
+bool ZEVA3DVisualElement::updateVTK()
+{
+    logDebug("ZEVA3DVisualElement::updateVTK() called.");
+    Q_ASSERT(_params && _params->getDataFile());
+    ZEVADataType const type = _params->getDataFile()->getDataType();
+    bool updated = true;
+    switch (_params->getRenderingType()) {
+    case ZEVAProductSettings::SURFACE:
+        logDebug("Updating surfaces..");
+        vtk_3D_surface_filter_update(_contourFilter, _params->getSurfacePars(), type);
+        _colormap.reset(new ZEVAColormap(_params->getColorScaleName(), type, ZEVAColormap::RAW_VALUES));
+        _surfaceMapper->SetLookupTable(vtk_lut_for_surfaces(_colormap->getMap(), _params->getSurfacePars(), type));
+        _surfaceMapper->UseLookupTableScalarRangeOn();
+        _surfaceMapper->SetColorModeToMapScalars();
+        _surfaceMapper->InterpolateScalarsBeforeMappingOff();
+        break;
+    case ZEVAProductSettings::VOLUME:
+        logDebug("Updating volumes..");
+        _colormap.reset(new ZEVAColormap(_params->getColorScaleName(), type, ZEVAColormap::RAW_VALUES));
+        _volumeProperty = vtkSmartPointer<vtkVolumeProperty>::New();
+        _volume->SetProperty(_volumeProperty);
+        vtk_3D_volume_property_update(_volumeProperty, _colormap->getMap(), *_params, type);
+        break;
+    default:
+        ZEVALog::Instance()->logError("ZEVA3DVisualElement::updateVTK(): unknown rendering type.");
+        updated = false;
+        break;
+    }
+    logDebug("ZEVA3DVisualElement::updateVTK() finished.");
+    return updated;
+}
