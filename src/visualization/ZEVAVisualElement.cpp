@@ -2,8 +2,10 @@
 
 #include "ZEVA2DVisualElement.h"
 #include "ZEVA3DOutlineElement.h"
+#include "ZEVA3DTerrainElement.h"
 #include "ZEVA3DVisualElement.h"
 #include "ZEVADisplayState.h"
+#include "ZEVAGeoLabelsElement.h"
 #include "ZEVALatLonGridElement.h"
 #include "ZEVARadarRingsElement.h"
 
@@ -49,6 +51,8 @@ ZEVAVisualElement::Ptr ZEVAVisualElement::makeElement(ZEVAVisualGroup* parent, i
     case ZEVADisplayState::LAYER_2DPRODUCT: element.reset(new ZEVA2DVisualElement(parent, type)); break;
     case ZEVADisplayState::LAYER_LATLONGRID: element.reset(new ZEVALatLonGridElement(parent, type)); break;
     case ZEVADisplayState::LAYER_RANGERINGS: element.reset(new ZEVARadarRingsElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_TERRAIN: element.reset(new ZEVA3DTerrainElement(parent, type)); break;
+    case ZEVADisplayState::LAYER_GEOLABELS: element.reset(new ZEVAGeoLabelsElement(parent, type)); break;
     default: break;
     }
     if (!element)
