@@ -11,6 +11,7 @@
 
 #include <vtkCamera.h>
 #include <vtkProp3D.h>
+#include <vtkPropAssembly.h>
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,18 @@ protected:
     void SetUp() override { ASSERT_TRUE(files.written()) << files.error().toStdString(); }
 
     // The terrain as the visualization places it, for a radar at the scene's origin.
-    void showTerrain(ZEVA3DTerrainElement& element, vtkRenderer* renderer)
+    static void placeTerrain(ZEVA3DTerrainElement& element)
     {
         vtkProp3D* prop = vtkProp3D::SafeDownCast(element.getProp());
         ASSERT_TRUE(prop);
         prop->SetScale(1.0, 1.0, VERTICAL_SCALE);
         prop->SetPosition(0.0, 0.0, 0.0);
-        renderer->AddViewProp(prop);
+    }
+
+    static void showTerrain(ZEVA3DTerrainElement& element, vtkRenderer* renderer)
+    {
+        placeTerrain(element);
+        renderer->AddViewProp(element.getProp());
     }
 
     // Looking north from south of the site, down at about 50 degrees.
@@ -94,10 +100,14 @@ TEST_F(ZEVA3DTerrainElementRenderTest, TerrainAndPlaceNamesAsAPersonSeesThem)
     labels.update(labelParameters(sampleLandmarkSet(), VERTICAL_SCALE, siteProjection()), true, noAbort);
     ASSERT_TRUE(labels.getProp());
 
+    // Both in one result assembly, in draw order, as a finished scene holds them.
+    placeTerrain(terrain);
+    vtkNew<vtkPropAssembly> scene;
+    scene->AddPart(terrain.getProp());
+    scene->AddPart(labels.getProp());
     OffscreenWindow window(WIDTH, HEIGHT, true);
     vtkSmartPointer<vtkRenderer> renderer = newRenderer(window);
-    showTerrain(terrain, renderer);
-    renderer->AddViewProp(labels.getProp());
+    renderer->AddViewProp(scene);
     lookAtTheSite(renderer);
     window.window->Render();
     vtkSmartPointer<vtkImageData> const picture = grab(window.window);

@@ -4,6 +4,8 @@
 #include "TestLogCapture.h"
 #include "ZEVA2DVisualElement.h"
 #include "ZEVA3DOutlineElement.h"
+#include "ZEVA3DTerrainElement.h"
+#include "ZEVAGeoLabelsElement.h"
 #include "ZEVALayerParameters2d.h"
 #include "ZEVALayerParameters3dOutline.h"
 #include "ZEVALatLonGridElement.h"
@@ -89,7 +91,9 @@ TEST(ZEVAVisualElementTest, MakeElementPicksTheClassOfTheLayerType)
     Case const cases[] = {
         { 11, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVA3DOutlineElement*>(e) != nullptr; } },
         { 13, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVA2DVisualElement*>(e) != nullptr; } },
+        { 41, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVA3DTerrainElement*>(e) != nullptr; } },
         { 42, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVALatLonGridElement*>(e) != nullptr; } },
+        { 43, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVAGeoLabelsElement*>(e) != nullptr; } },
         { 44, [](ZEVAVisualElement* e) { return dynamic_cast<ZEVARadarRingsElement*>(e) != nullptr; } },
     };
     ZEVAVisualGroup::Ptr const group = ZEVAVisualGroup::makeGroup(10);
