@@ -16,6 +16,8 @@
 #include <vtkTimerLog.h>
 #include <vtkVectorText.h>
 
+#include <cmath>
+
 QString const ZEVAVisualStyle::FILE_NAME = QStringLiteral("ZEVA3DVisStyles");
 
 namespace {
@@ -49,9 +51,12 @@ QString ZEVAVisualStyle::groupName(QString const& part, bool night)
     return part + (night ? NIGHT_SUFFIX : DAY_SUFFIX);
 }
 
+// A value that is no finite number keeps the default: a style file must never put NaN into a scene.
 double ZEVAVisualStyle::value(QString const& key, double defaultValue) const
 {
-    return _file->value(key, defaultValue).toDouble();
+    bool ok = false;
+    double number = _file->value(key, defaultValue).toDouble(&ok);
+    return ok && std::isfinite(number) ? number : defaultValue;
 }
 
 void ZEVAVisualStyle::color(QString const& key, double rgb[3], double red, double green, double blue) const

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_dir.isValid());
-        for (QString const& sub : { "home/.config/Morvane", "sysconfig", "3d", "2d", "geo", "images", "staging" })
+        for (char const* sub : { "home/.config/Morvane", "sysconfig", "3d", "2d", "geo", "images", "staging" })
             QDir().mkpath(path(sub));
         TestEnvironment::writeTextFile(path("passwd"), QString("%1:x:%2:%3::%4:/bin/sh\n")
                                                            .arg(ACCOUNT)

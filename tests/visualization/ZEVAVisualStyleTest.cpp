@@ -37,12 +37,14 @@ protected:
 TEST_F(ZEVAVisualStyleTest, ReadsTheDayOrNightGroupWithDefaults)
 {
     ZEVAVisualStyle::setStyleFilePath(writeStyleFile("[PART_DAY]\nline\\width=3.5\nline\\color\\r=0.25\n"
-                                                     "bad=abc\n"
+                                                     "bad=abc\nnotfinite=nan\ninfinite=inf\n"
                                                      "[PART_NIGHT]\nline\\width=7\n"));
     ZEVAVisualStyle const day("PART", false);
     EXPECT_DOUBLE_EQ(3.5, day.value("line/width", 1.0));
     EXPECT_DOUBLE_EQ(2.0, day.value("missing", 2.0));
-    EXPECT_DOUBLE_EQ(0.0, day.value("bad", 2.0));
+    EXPECT_DOUBLE_EQ(2.0, day.value("bad", 2.0));
+    EXPECT_DOUBLE_EQ(2.0, day.value("notfinite", 2.0));
+    EXPECT_DOUBLE_EQ(2.0, day.value("infinite", 2.0));
     double rgb[3];
     day.color("line/color", rgb, 0.3, 0.4, 0.5);
     EXPECT_DOUBLE_EQ(0.25, rgb[0]);
