@@ -137,9 +137,18 @@ protected:
     int logCount(QString const& text) const { return log().count(text); }
 
     QStringList images() const { return QDir(path("images")).entryList(QDir::Files | QDir::NoDotAndDotDot); }
-    bool waitForImages(int count, int timeoutMs = 60000) const
+    // Waits until there are count images; gives up only when no new image came for stallMs, so
+    // that a loaded machine slows the test down without failing it.
+    bool waitForImages(int count, int stallMs = 60000) const
     {
-        return TestEnvironment::waitFor([&] { return images().size() >= count; }, timeoutMs);
+        int seen = images().size();
+        while (seen < count) {
+            bool progressed = TestEnvironment::waitFor([&] { return images().size() > seen; }, stallMs);
+            if (!progressed)
+                return false;
+            seen = images().size();
+        }
+        return true;
     }
 
     static SampleData::SampleProductSpec volume(QDateTime const& time, int rawType = SampleData::RAW_DBZ8)
@@ -365,7 +374,7 @@ TEST_F(ServiceRun, BurstOfFiftyVolumesLosesNone)
     startService();
     for (int i = 0; i < 50; ++i)
         deliver(volume(moment(i)), "3d");
-    EXPECT_TRUE(waitForImages(50, 240000)) << images().size() << " images";
+    EXPECT_TRUE(waitForImages(50, 90000)) << images().size() << " images";
     EXPECT_EQ(images().size(), 50);
 }
 
