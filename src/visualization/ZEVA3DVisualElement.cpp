@@ -35,6 +35,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -109,6 +111,24 @@ int fittedShrink(int factor, int points)
     return factor;
 }
 
+ZEVAColormap::CPtr makeColormap(QString const& name, ZEVADataType const& type)
+{
+    return ZEVAColormap::CPtr(new ZEVAColormap(name, type, ZEVAColormap::RAW_VALUES));
+}
+
+// Reading a colour scale from the colour file takes about a third as long as the data chain of a
+// large volume, so it runs on a thread of its own meanwhile; without a thread, when it is asked for.
+std::future<ZEVAColormap::CPtr> startColormap(ZEVALayerParameters3d const& params)
+{
+    QString const name = params.getColorScaleName();
+    ZEVADataType const type = params.getDataFile()->getDataType();
+    try {
+        return std::async(std::launch::async, makeColormap, name, type);
+    } catch (std::system_error const&) {
+        return std::async(std::launch::deferred, makeColormap, name, type);
+    }
+}
+
 void logReadFailure(ZEVAFile const& file)
 {
     ZEVALog* log = ZEVALog::Instance();
@@ -149,28 +169,33 @@ bool readFully(QFile& in, char* target, qint64 size)
 
 // The samples of the file as image data in grid units, read in place into the image's array:
 // x fastest, then y, then the level; 16-bit samples little-endian. Empty when the file cannot be
-// opened, its size differs from its header's total size, or it ends early.
+// opened, its size differs from its header's total size, its header's grid does not fill it
+// exactly, or it ends early.
 vtkSmartPointer<vtkImageData> readSamples(ZEVAFile const& file)
 {
     QFile in(file.getPath());
     if (!in.open(QIODevice::ReadOnly))
         return vtkSmartPointer<vtkImageData>();
+    int const x = file.getXPoints();
+    int const y = file.getYPoints();
+    int const z = file.getZPoints();
+    // In doubles no product overflows; a grid too large for them cannot match a file size anyway.
+    double const points = static_cast<double>(x) * y * z;
     qint64 const total = file.getTotalFileSize();
-    qint64 const count = static_cast<qint64>(file.getXPoints()) * file.getYPoints() * file.getZPoints();
-    qint64 const dataSize = count * file.getItemSize();
-    if (in.size() != total || count <= 0 || file.getHeaderSize() + dataSize != total)
+    if (in.size() != total || x <= 0 || y <= 0 || z <= 0
+        || file.getHeaderSize() + points * file.getItemSize() != static_cast<double>(total))
         return vtkSmartPointer<vtkImageData>();
-    QByteArray header(file.getHeaderSize(), Qt::Uninitialized);
-    if (!readFully(in, header.data(), header.size()))
-        return vtkSmartPointer<vtkImageData>();
+    vtkIdType const count = static_cast<vtkIdType>(points);
+    qint64 const dataSize = total - file.getHeaderSize();
     vtkSmartPointer<vtkDataArray> const samples = sampleArray(file, count);
-    if (!samples || !readFully(in, static_cast<char*>(samples->GetVoidPointer(0)), dataSize))
+    if (!samples || !in.seek(file.getHeaderSize())
+        || !readFully(in, static_cast<char*>(samples->GetVoidPointer(0)), dataSize))
         return vtkSmartPointer<vtkImageData>();
     if (file.getItemSize() != 1)
         vtkByteSwap::Swap2LERange(static_cast<std::uint16_t*>(samples->GetVoidPointer(0)), count);
 
     vtkSmartPointer<vtkImageData> const image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(file.getXPoints(), file.getYPoints(), file.getZPoints());
+    image->SetDimensions(x, y, z);
     image->SetSpacing(1.0, 1.0, LEVEL_SPACING);
     image->SetOrigin(0.0, 0.0, 0.0);
     image->GetPointData()->SetScalars(samples);
@@ -394,8 +419,11 @@ void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
         return;
     vtkSmartPointer<vtkTimerLog> const timer = startedTimer();
     bool changed = false;
+    std::future<ZEVAColormap::CPtr> colormap;
     if (accepted) {
         _params = accepted;
+        if (create)
+            colormap = startColormap(*_params);
         createVTKData(abort);
         changed = true;
         if (reportAbort(CLASS_NAME, abort)) {
@@ -405,7 +433,8 @@ void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
     }
     if (create && !_prop && _data) {
         createVTK();
-        updateVTK();
+        updateVTK(colormap.valid() ? colormap.get()
+                                   : makeColormap(_params->getColorScaleName(), _params->getDataFile()->getDataType()));
         logDebug("Running algorithm..");
         if (!runDisplayChain(abort)) {
             releaseDisplayChain();
@@ -541,7 +570,7 @@ void ZEVA3DVisualElement::createVolumeChain()
     _prop = assembly;
 }
 
-bool ZEVA3DVisualElement::updateVTK()
+bool ZEVA3DVisualElement::updateVTK(ZEVAColormap::CPtr const& colormap)
 {
     logDebug("ZEVA3DVisualElement::updateVTK() called.");
     Q_ASSERT(_params && _params->getDataFile());
@@ -551,7 +580,7 @@ bool ZEVA3DVisualElement::updateVTK()
     case ZEVAProductSettings::SURFACE:
         logDebug("Updating surfaces..");
         vtk_3D_surface_filter_update(_contourFilter, _params->getSurfacePars(), type);
-        _colormap.reset(new ZEVAColormap(_params->getColorScaleName(), type, ZEVAColormap::RAW_VALUES));
+        _colormap = colormap;
         _surfaceMapper->SetLookupTable(vtk_lut_for_surfaces(_colormap->getMap(), _params->getSurfacePars(), type));
         _surfaceMapper->UseLookupTableScalarRangeOn();
         _surfaceMapper->SetColorModeToMapScalars();
@@ -559,7 +588,7 @@ bool ZEVA3DVisualElement::updateVTK()
         break;
     case ZEVAProductSettings::VOLUME:
         logDebug("Updating volumes..");
-        _colormap.reset(new ZEVAColormap(_params->getColorScaleName(), type, ZEVAColormap::RAW_VALUES));
+        _colormap = colormap;
         _volumeProperty = vtkSmartPointer<vtkVolumeProperty>::New();
         _volume->SetProperty(_volumeProperty);
         vtk_3D_volume_property_update(_volumeProperty, _colormap->getMap(), *_params, type);

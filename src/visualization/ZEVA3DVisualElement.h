@@ -48,7 +48,8 @@ public:
 private:
     void createVTKData(AbortFlag const& abort);
     void createVTK();
-    bool updateVTK();
+    // colormap: the colour scale of the parameters, in raw values.
+    bool updateVTK(ZEVAColormap::CPtr const& colormap);
     // Runs the display chain's last stage; false when the abort flag stopped it.
     bool runDisplayChain(AbortFlag const& abort);
     void createSurfaceChain();

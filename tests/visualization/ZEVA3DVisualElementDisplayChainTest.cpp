@@ -278,3 +278,34 @@ TEST_F(ZEVA3DVisualElementDisplayChainTest, VolumePropIsAnAssemblyOfAnInvisibleP
             EXPECT_DOUBLE_EQ(expected[c], actual[c]) << raw;
     }
 }
+
+// The colour scale is the one the parameters name, whether the prop is built with the data or
+// later, when a hidden layer is shown.
+TEST_F(ZEVA3DVisualElementDisplayChainTest, ColoursComeFromTheNamedScale)
+{
+    ZEVAColormap const grey("Grey", DBZ8, ZEVAColormap::RAW_VALUES);
+    for (bool const shownLater : { false, true }) {
+        boost::shared_ptr<ZEVALayerParameters3d> const p = volumeParams(file, 10.0, 1.0, 50.0, 100.0);
+        p->setColorScaleName("Grey");
+        element.invalidate();
+        if (shownLater) {
+            element.update(p, false, noAbort);
+            ASSERT_FALSE(element.getProp());
+        }
+        element.update(p, true, noAbort);
+        ASSERT_TRUE(volume()) << shownLater;
+        for (double const raw : { 84.0, 144.0, 200.0 }) {
+            double expected[3];
+            grey.getMap()->GetColor(raw, expected);
+            double actual[3];
+            volume()->GetProperty()->GetRGBTransferFunction(0)->GetColor(raw, actual);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(expected[c], actual[c]) << shownLater << " " << raw;
+        }
+        double defaultColour[3];
+        scale.getMap()->GetColor(144.0, defaultColour);
+        double actual[3];
+        volume()->GetProperty()->GetRGBTransferFunction(0)->GetColor(144.0, actual);
+        EXPECT_NE(defaultColour[0], actual[0]);
+    }
+}
