@@ -51,12 +51,12 @@ QString ZEVAVisualStyle::groupName(QString const& part, bool night)
     return part + (night ? NIGHT_SUFFIX : DAY_SUFFIX);
 }
 
-// A value that is no finite number keeps the default: a style file must never put NaN into a scene.
+// A value that is no number reads as 0.0; an infinite or NaN one keeps the default, so that a style
+// file never puts a non-finite number into a scene.
 double ZEVAVisualStyle::value(QString const& key, double defaultValue) const
 {
-    bool ok = false;
-    double number = _file->value(key, defaultValue).toDouble(&ok);
-    return ok && std::isfinite(number) ? number : defaultValue;
+    double const number = _file->value(key, defaultValue).toDouble();
+    return std::isfinite(number) ? number : defaultValue;
 }
 
 void ZEVAVisualStyle::color(QString const& key, double rgb[3], double red, double green, double blue) const

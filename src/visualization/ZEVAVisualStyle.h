@@ -22,9 +22,9 @@ class vtkTimerLog;
 // The style file is read only. Every styled part has a day group (its name followed by "_DAY") and
 // a night group ("_NIGHT") with the same keys; keys are paths joined by "/", values doubles, colours
 // three keys ending "/r", "/g", "/b" with channels 0.0-1.0. A missing file, group or key gives the
-// caller's default; a value that is no number reads as 0.0. The file is looked up like the colour
-// file (ZEVAReadOnlySettingsFile) and opened afresh by every ZEVAVisualStyle, so an edited file
-// takes effect at the next build. Usable from any thread.
+// caller's default; a value that is no number reads as 0.0, an infinite or NaN one as the default.
+// The file is looked up like the colour file (ZEVAReadOnlySettingsFile) and opened afresh by every
+// ZEVAVisualStyle, so an edited file takes effect at the next build. Usable from any thread.
 class ZEVAVisualStyle
 {
 public:

@@ -42,7 +42,7 @@ TEST_F(ZEVAVisualStyleTest, ReadsTheDayOrNightGroupWithDefaults)
     ZEVAVisualStyle const day("PART", false);
     EXPECT_DOUBLE_EQ(3.5, day.value("line/width", 1.0));
     EXPECT_DOUBLE_EQ(2.0, day.value("missing", 2.0));
-    EXPECT_DOUBLE_EQ(2.0, day.value("bad", 2.0));
+    EXPECT_DOUBLE_EQ(0.0, day.value("bad", 2.0));
     EXPECT_DOUBLE_EQ(2.0, day.value("notfinite", 2.0));
     EXPECT_DOUBLE_EQ(2.0, day.value("infinite", 2.0));
     double rgb[3];
