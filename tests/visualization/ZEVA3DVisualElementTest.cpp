@@ -6,6 +6,7 @@
 #include "ZEVA3DVisualElementTestSupport.h"
 #include "ZEVALayerParameters2d.h"
 #include "ZEVALog.h"
+#include "VisualizationTestSupport.h"
 
 #include <QFile>
 #include <QObject>
@@ -17,6 +18,7 @@
 #include <vtkImageShrink3D.h>
 #include <vtkImageThreshold.h>
 #include <vtkPointData.h>
+#include <vtkProp3D.h>
 #include <vtkProp3DCollection.h>
 #include <vtkAssembly.h>
 #include <vtkSmartVolumeMapper.h>
@@ -521,4 +523,39 @@ TEST_F(ZEVA3DVisualElementTest, AbortedUpdateLeavesNothingHalfBuilt)
     double range[2];
     data()->GetScalarRange(range);
     EXPECT_EQ(150.0, range[1]);
+}
+
+// In a visualization the element runs on the worker: the finished result shows its prop, placed
+// by the scene layout, and the visualization probes the element's data set.
+TEST(ZEVA3DVisualElementVisualizationTest, VisualizationShowsThePropAndProbesTheData)
+{
+    VisualizationTestSupport::FrameFixture fixture;
+    SampleData::SampleProductSpec spec;
+    spec.xPoints = 120;
+    spec.yPoints = 120;
+    spec.zPoints = 12;
+    spec.xSpacingCm = spec.ySpacingCm = 200000;
+    ZEVADataFrame::Ptr const frame = fixture.frameOf(spec);
+    ASSERT_TRUE(frame && frame->getData3d());
+    VisualizationTestSupport::CountingObserver observer;
+    ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(&observer));
+    visualization->setSourceData(frame);
+    visualization->updateVisualization(true);
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return observer.finished >= 1; }, 30000));
+
+    ZEVADisplayLayer::Ptr const layer =
+        visualization->getResults()->getDisplayState()->getLayer(ZEVADisplayState::LAYER_3DPRODUCT);
+    ASSERT_TRUE(layer && layer->getElement());
+    vtkProp3D* prop = vtkProp3D::SafeDownCast(layer->getElement()->getProp());
+    ASSERT_TRUE(prop);
+    EXPECT_DOUBLE_EQ(2000.0, prop->GetScale()[0]);
+    EXPECT_DOUBLE_EQ(2000.0, prop->GetScale()[1]);
+    vtkImageData* probed = vtkImageData::SafeDownCast(visualization->getVTKDataSet());
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(layer->getElement()->getVTKDataSet().GetPointer(), probed);
+    // The default shrink: four columns and rows, every level.
+    double spacing[3];
+    probed->GetSpacing(spacing);
+    EXPECT_EQ(4.0, spacing[0]);
+    EXPECT_EQ(5.0, spacing[2]);
 }
