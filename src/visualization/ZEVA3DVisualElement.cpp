@@ -143,13 +143,10 @@ void logReadFailure(ZEVAFile const& file)
 vtkSmartPointer<vtkDataArray> sampleArray(ZEVAFile const& file, vtkIdType count)
 {
     vtkSmartPointer<vtkDataArray> samples;
-    if (file.getItemSize() == 1) {
-        logDebug("..one byte 3D data");
+    if (file.getItemSize() == 1)
         samples = vtkSmartPointer<vtkUnsignedCharArray>::New();
-    } else {
-        logDebug("..two byte 3D data");
+    else
         samples = vtkSmartPointer<vtkUnsignedShortArray>::New();
-    }
     if (!samples->SetNumberOfValues(count) || samples->GetNumberOfValues() != count)
         return vtkSmartPointer<vtkDataArray>();
     return samples;
@@ -257,6 +254,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
     }
     logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
     timer = startedTimer();
+    logDebug(dataFile->getItemSize() == 1 ? "..one byte 3D data" : "..two byte 3D data");
 
     ZEVAVisualElement::AbortWatch watch(abort);
     vtkSmartPointer<vtkAlgorithm> last = thresholdStage(samples, dataFile->getDataType());
