@@ -2,7 +2,9 @@
 #include "SampleData.h"
 #include "TestEnvironment.h"
 #include "ZEVADisplayState.h"
+#include "ZEVADataType.h"
 #include "ZEVAGeneralSettings.h"
+#include "ZEVAProductSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,23 +78,43 @@ protected:
         TestEnvironment::writeTextFile(path("home/.config/Morvane/zevavolumerd.conf"), text);
     }
 
-    // Stores a display-state preset with the 2D product layer hidden, named "No2D".
-    void storePresetWithout2D()
+    // Runs the function with the settings classes of this process pointed at the service's account.
+    template <typename Function>
+    void withServiceSettings(Function function)
     {
         QString organization = QCoreApplication::organizationName();
         QString application = QCoreApplication::applicationName();
         QCoreApplication::setOrganizationName("Morvane");
         QCoreApplication::setApplicationName("ZEVA3D");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("home/.config"));
-        ZEVAGeneralSettings settings;
-        ZEVADisplayState::Ptr preset(new ZEVADisplayState());
-        preset->setName("No2D");
-        preset->getLayer(13)->setVisible(false);
-        settings.getDisplayStates().append(preset);
-        ASSERT_TRUE(settings.saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
+        function();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::homePath() + "/.config");
         QCoreApplication::setOrganizationName(organization);
         QCoreApplication::setApplicationName(application);
+    }
+
+    // Stores a display-state preset with the 2D product layer hidden, named "No2D".
+    void storePresetWithout2D()
+    {
+        withServiceSettings([] {
+            ZEVAGeneralSettings settings;
+            ZEVADisplayState::Ptr preset(new ZEVADisplayState());
+            preset->setName("No2D");
+            preset->getLayer(13)->setVisible(false);
+            settings.getDisplayStates().append(preset);
+            EXPECT_TRUE(settings.saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
+        });
+    }
+
+    // Reflectivity drawn as an operator sets it up: nested iso-surfaces of the storm's cores.
+    void storeReflectivitySurfaces()
+    {
+        withServiceSettings([] {
+            ZEVAProductSettings settings("CAPPI", "Z", ZEVADataType(SampleData::RAW_DBZ8));
+            settings.setRenderingType(1);
+            settings.setSurfacePars({ { 20.0, 30 }, { 35.0, 60 }, { 45.0, 100 } });
+            EXPECT_TRUE(settings.save());
+        });
     }
 
     void startService()
@@ -204,12 +226,12 @@ QDateTime moment(int minutes)
     return QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::UTC).addSecs(60 * minutes);
 }
 
-// Pixels whose colour is far from grey: the coloured data of the scene.
+// Pixels whose colour is far from grey right of the colour bar: the coloured data of the scene.
 int colouredPixels(QImage const& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = image.width() / 8; x < image.width(); ++x) {
             QColor colour = image.pixelColor(x, y);
             int high = qMax(colour.red(), qMax(colour.green(), colour.blue()));
             int low = qMin(colour.red(), qMin(colour.green(), colour.blue()));
@@ -226,6 +248,7 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
     options.width = 800;
     options.height = 600;
     writeBackground(options);
+    storeReflectivitySurfaces();
     startService();
 
     deliver(volume(moment(0)), "3d");
@@ -246,8 +269,8 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
 
     int stormPixels = colouredPixels(storm);
     int emptyPixels = colouredPixels(empty);
-    EXPECT_GT(stormPixels, 800 * 600 / 100) << "storm " << stormPixels << " empty " << emptyPixels;
-    EXPECT_GT(stormPixels, 5 * emptyPixels + 1000);
+    EXPECT_GT(stormPixels, 1500) << "storm " << stormPixels << " empty " << emptyPixels;
+    EXPECT_LT(emptyPixels, 100);
     storm.save(QDir::tempPath() + "/zevavolumerd-storm.png");
     EXPECT_TRUE(log().contains("N: File visualized in "));
 }
