@@ -72,20 +72,21 @@ bool isOptionArgument(QString const& argument)
     return argument.startsWith('-');
 }
 
+bool installHandler(int signalNumber, void (*handler)(int))
+{
+    struct sigaction action;
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(signalNumber, &action, nullptr) == 0;
+}
+
+// 0 on success, 1 when SIGHUP could not be installed (SIGTERM is then not tried), 2 for SIGTERM.
 int installSignalHandlers()
 {
-    struct sigaction hup;
-    hup.sa_handler = ZEVAApplication::hupSignalHandler;
-    sigemptyset(&hup.sa_mask);
-    hup.sa_flags = SA_RESTART;
-    if (sigaction(SIGHUP, &hup, nullptr) != 0)
+    if (!installHandler(SIGHUP, ZEVAApplication::hupSignalHandler))
         return 1;
-
-    struct sigaction term;
-    term.sa_handler = ZEVAApplication::termSignalHandler;
-    sigemptyset(&term.sa_mask);
-    term.sa_flags = SA_RESTART;
-    if (sigaction(SIGTERM, &term, nullptr) != 0)
+    if (!installHandler(SIGTERM, ZEVAApplication::termSignalHandler))
         return 2;
     return 0;
 }
