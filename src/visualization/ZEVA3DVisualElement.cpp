@@ -69,13 +69,6 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
-vtkSmartPointer<vtkTimerLog> startedTimer()
-{
-    vtkSmartPointer<vtkTimerLog> const timer = vtkSmartPointer<vtkTimerLog>::New();
-    timer->StartTimer();
-    return timer;
-}
-
 int clampShrink(int factor)
 {
     return qBound(1, factor, MAX_SHRINK);
@@ -244,7 +237,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
     shrinkH = fittedShrink(clampShrink(shrinkH), qMin(dataFile->getXPoints(), dataFile->getYPoints()));
     shrinkV = fittedShrink(clampShrink(shrinkV), dataFile->getZPoints());
     smooth = clampSmooth(smooth);
-    vtkSmartPointer<vtkTimerLog> timer = startedTimer();
+    vtkSmartPointer<vtkTimerLog> timer = ZEVAVisualStyle::startedTimer();
     Q_ASSERT(dataFile->isValid());
 
     vtkSmartPointer<vtkImageData> const samples = readSamples(*dataFile);
@@ -253,7 +246,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
         return vtkSmartPointer<vtkAlgorithm>();
     }
     logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    timer = startedTimer();
+    timer = ZEVAVisualStyle::startedTimer();
     logDebug(dataFile->getItemSize() == 1 ? "..one byte 3D data" : "..two byte 3D data");
 
     ZEVAVisualElement::AbortWatch watch(abort);
@@ -415,7 +408,7 @@ void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
     // Neither new nor kept parameters: the record was not ours and the element has invalidated itself.
     if (!accepted && !_params)
         return;
-    vtkSmartPointer<vtkTimerLog> const timer = startedTimer();
+    vtkSmartPointer<vtkTimerLog> const timer = ZEVAVisualStyle::startedTimer();
     bool changed = false;
     std::future<ZEVAColormap::CPtr> colormap;
     if (accepted) {

@@ -137,6 +137,13 @@ vtkSmartPointer<vtkActor> ZEVAVisualStyle::makeTextActor(VectorText const& text,
     return actor;
 }
 
+vtkSmartPointer<vtkTimerLog> ZEVAVisualStyle::startedTimer()
+{
+    vtkSmartPointer<vtkTimerLog> timer = vtkSmartPointer<vtkTimerLog>::New();
+    timer->StartTimer();
+    return timer;
+}
+
 QString ZEVAVisualStyle::elapsedSeconds(vtkTimerLog* timer)
 {
     timer->StopTimer();

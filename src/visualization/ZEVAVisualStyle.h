@@ -80,6 +80,8 @@ public:
                                                    vtkProperty* property);
 
     // Stops the timer and gives its elapsed seconds with three decimals, e.g. "0.532".
+    // A new timer, already started, for timing a build step.
+    static vtkSmartPointer<vtkTimerLog> startedTimer();
     static QString elapsedSeconds(vtkTimerLog* timer);
 
 private:

@@ -25,13 +25,6 @@ QString layerTitle(ZEVADisplayLayer const& layer)
     return layer.getName() + " (" + QString::number(layer.getKey()) + ")";
 }
 
-vtkSmartPointer<vtkTimerLog> startedTimer()
-{
-    vtkSmartPointer<vtkTimerLog> timer = vtkSmartPointer<vtkTimerLog>::New();
-    timer->StartTimer();
-    return timer;
-}
-
 }
 
 ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem(ZEVADisplayState::CPtr state)
@@ -71,10 +64,10 @@ void ZEVAVisualizationPipelineItem::update(ZEVAVisualElement::AbortFlag const& a
 {
     logDebug("ZEVAVisualizationPipelineItem::update() called.");
     Q_ASSERT(_displayState);
-    vtkSmartPointer<vtkTimerLog> const total = startedTimer();
+    vtkSmartPointer<vtkTimerLog> const total = ZEVAVisualStyle::startedTimer();
     for (int g = 0; g < _groups.size() && !abort; ++g) {
         ZEVAVisualGroup::Ptr const& group = _groups[g];
-        vtkSmartPointer<vtkTimerLog> const groupTimer = startedTimer();
+        vtkSmartPointer<vtkTimerLog> const groupTimer = ZEVAVisualStyle::startedTimer();
         ZEVADisplayGroup::Ptr const displayGroup = _displayState->getGroup(group->getType());
         Q_ASSERT(displayGroup);
         logDebug(QString());
@@ -83,7 +76,7 @@ void ZEVAVisualizationPipelineItem::update(ZEVAVisualElement::AbortFlag const& a
         QVector<ZEVAVisualElement::Ptr> const& elements = group->getElements();
         for (int e = 0; e < elements.size() && !abort; ++e) {
             ZEVAVisualElement::Ptr const& element = elements[e];
-            vtkSmartPointer<vtkTimerLog> const layerTimer = startedTimer();
+            vtkSmartPointer<vtkTimerLog> const layerTimer = ZEVAVisualStyle::startedTimer();
             ZEVADisplayLayer::Ptr const layer = _displayState->getLayer(element->getType());
             Q_ASSERT(layer);
             logDebug(QString());
