@@ -6,8 +6,9 @@ set -eu
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 DURATION=${1:-30}
 BUILD=${2:-$SOURCE/build-fuzz}
-
 mkdir -p "$BUILD"
+BUILD=$(cd "$BUILD" && pwd)
+
 cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZEVA_BUILD_FUZZ=ON -DZEVA_BUILD_BENCH=OFF >"$BUILD/configure.log" 2>&1 || {
