@@ -227,6 +227,8 @@ bool ZEVAOffscreenVisualizer::writeImage(vtkRenderWindow* window)
     vtkNew<vtkWindowToImageFilter> capture;
     capture->SetInput(window);
     capture->ReadFrontBufferOff();
+    // The picture has just been rendered: read it as it is instead of rendering it once more.
+    capture->ShouldRerenderOff();
     capture->Update();
     vtkSmartPointer<vtkImageWriter> writer =
         createWriter(static_cast<ZEVAExportSettings::OutputFormat>(_backgroundSettings->getOutputFormat()));
