@@ -8,37 +8,24 @@
 // Usage: ZEVA3DElementBench [runs] [picture directory]
 #include "ZEVA3DVisualElement.h"
 
+#include "MinimalVtkPipeline.h"
 #include "SampleData.h"
 #include "ZEVAVisualGroup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
-#include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
-#include <vtkContourFilter.h>
 #include <vtkGenericRenderWindowInteractor.h>
-#include <vtkImageGaussianSmooth.h>
-#include <vtkImageImport.h>
-#include <vtkImageShrink3D.h>
-#include <vtkImageThreshold.h>
-#include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkPNGWriter.h>
-#include <vtkPiecewiseFunction.h>
-#include <vtkPolyDataMapper.h>
 #include <vtkPropAssembly.h>
-#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkSmartVolumeMapper.h>
-#include <vtkStripper.h>
-#include <vtkTriangleFilter.h>
-#include <vtkVolume.h>
-#include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
@@ -123,54 +110,19 @@ Built elementBuild(ZEVAFile::CPtr const& file, ZEVAProductSettings::RenderingTyp
     return Built{ holder->element->getProp(), holder };
 }
 
-// The plain path: the file read whole, imported, and the same filters and mapper run to the end.
-struct PlainChain
+// The plain path: the file's samples read, and the same filters and mapper run to the end.
+vtkSmartPointer<vtkAlgorithm> plainData(ZEVAFile const& file)
 {
-    std::vector<unsigned char> bytes;
-    vtkSmartPointer<vtkAlgorithm> last;
-};
-
-std::shared_ptr<PlainChain> plainData(ZEVAFile const& file)
-{
-    std::shared_ptr<PlainChain> chain = std::make_shared<PlainChain>();
-    std::FILE* in = std::fopen(file.getPath().toLocal8Bit().constData(), "rb");
-    if (!in)
-        return chain;
-    chain->bytes.resize(static_cast<size_t>(file.getTotalFileSize()));
-    size_t const got = std::fread(chain->bytes.data(), 1, chain->bytes.size(), in);
-    std::fclose(in);
-    if (got != chain->bytes.size())
-        return chain;
-
-    vtkSmartPointer<vtkImageImport> const import = vtkSmartPointer<vtkImageImport>::New();
-    import->SetImportVoidPointer(chain->bytes.data() + file.getHeaderSize(), 1);
-    import->SetWholeExtent(0, file.getXPoints() - 1, 0, file.getYPoints() - 1, 0, file.getZPoints() - 1);
-    import->SetDataExtentToWholeExtent();
-    import->SetDataScalarTypeToUnsignedChar();
-    import->SetDataSpacing(1.0, 1.0, 5.0);
-    import->SetDataOrigin(0.0, 0.0, 0.0);
-
-    vtkSmartPointer<vtkImageThreshold> const threshold = vtkSmartPointer<vtkImageThreshold>::New();
-    threshold->SetInputConnection(import->GetOutputPort());
-    threshold->ThresholdBetween(1, 254);
-    threshold->ReplaceOutOn();
-    threshold->SetOutValue(0);
-
-    vtkSmartPointer<vtkImageShrink3D> const shrink = vtkSmartPointer<vtkImageShrink3D>::New();
-    shrink->SetInputConnection(threshold->GetOutputPort());
-    shrink->AveragingOn();
-    shrink->SetNumberOfThreads(2);
-    shrink->SetShrinkFactors(4, 4, 1);
-    shrink->SetShift(-2, -2, 0);
-
-    vtkSmartPointer<vtkImageGaussianSmooth> const smooth = vtkSmartPointer<vtkImageGaussianSmooth>::New();
-    smooth->SetInputConnection(shrink->GetOutputPort());
-    smooth->SetDimensionality(3);
-    smooth->SetRadiusFactors(3, 3, 3);
-    smooth->SetStandardDeviations(0.25, 0.25, 1.0);
-    smooth->Update();
-    chain->last = smooth;
-    return chain;
+    MinimalVtkPipeline::VolumeFile volume;
+    volume.path = QFile::encodeName(file.getPath()).toStdString();
+    volume.headerBytes = file.getHeaderSize();
+    volume.xPoints = file.getXPoints();
+    volume.yPoints = file.getYPoints();
+    volume.zPoints = file.getZPoints();
+    vtkSmartPointer<vtkImageData> const samples = MinimalVtkPipeline::readVolume(volume);
+    if (!samples)
+        return nullptr;
+    return MinimalVtkPipeline::dataChain(samples, MinimalVtkPipeline::DataChainParameters());
 }
 
 vtkSmartPointer<vtkColorTransferFunction> plainColours()
@@ -185,81 +137,22 @@ vtkSmartPointer<vtkColorTransferFunction> plainColours()
 
 Built plainSurface(ZEVAFile::CPtr const& file)
 {
-    std::shared_ptr<PlainChain> const data = plainData(*file);
-    vtkSmartPointer<vtkContourFilter> const contour = vtkSmartPointer<vtkContourFilter>::New();
-    contour->SetInputConnection(data->last->GetOutputPort());
-    contour->ComputeNormalsOn();
-    contour->ComputeGradientsOff();
-    contour->ComputeScalarsOn();
-    contour->UseScalarTreeOn();
-    int index = ISO_SURFACES.size();
+    vtkSmartPointer<vtkAlgorithm> const data = plainData(*file);
+    if (!data)
+        return Built();
+    MinimalVtkPipeline::IsoSurfaces surfaces;
     for (auto entry = ISO_SURFACES.constBegin(); entry != ISO_SURFACES.constEnd(); ++entry)
-        contour->SetValue(--index, raw(entry.key()));
-    vtkSmartPointer<vtkTriangleFilter> const triangles = vtkSmartPointer<vtkTriangleFilter>::New();
-    triangles->SetInputConnection(contour->GetOutputPort());
-    vtkSmartPointer<vtkStripper> const stripper = vtkSmartPointer<vtkStripper>::New();
-    stripper->SetMaximumLength(99999);
-    stripper->SetInputConnection(triangles->GetOutputPort());
-
-    vtkSmartPointer<vtkColorTransferFunction> const colours = plainColours();
-    vtkSmartPointer<vtkLookupTable> const lut = vtkSmartPointer<vtkLookupTable>::New();
-    lut->SetNumberOfTableValues(256);
-    lut->SetTableRange(raw(10.0), raw(45.0));
-    lut->Build();
-    for (int k = 0; k < 256; ++k) {
-        double const v = raw(10.0) + k * (raw(45.0) - raw(10.0)) / 256.0;
-        double best = 1e99;
-        double alpha = 0.0;
-        double iso = 0.0;
-        for (auto entry = ISO_SURFACES.constBegin(); entry != ISO_SURFACES.constEnd(); ++entry)
-            if (std::fabs(raw(entry.key()) - v) < best) {
-                best = std::fabs(raw(entry.key()) - v);
-                iso = raw(entry.key());
-                alpha = entry.value() / 100.0;
-            }
-        double rgb[3];
-        colours->GetColor(iso, rgb);
-        lut->SetTableValue(k, rgb[0], rgb[1], rgb[2], alpha);
-    }
-
-    vtkSmartPointer<vtkPolyDataMapper> const mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-    mapper->SetInputConnection(stripper->GetOutputPort());
-    mapper->SetLookupTable(lut);
-    mapper->UseLookupTableScalarRangeOn();
-    mapper->SetColorModeToMapScalars();
-    mapper->InterpolateScalarsBeforeMappingOff();
-    mapper->Update();
-    vtkSmartPointer<vtkActor> const actor = vtkSmartPointer<vtkActor>::New();
-    actor->SetMapper(mapper);
-    actor->GetProperty()->SetDiffuse(1.0);
-    actor->GetProperty()->SetAmbient(0.7);
-    actor->GetProperty()->SetSpecular(0.0);
-    return Built{ actor, data };
+        surfaces[raw(entry.key())] = entry.value() / 100.0;
+    return Built{ MinimalVtkPipeline::surfaceProp(data, surfaces, plainColours()), nullptr };
 }
 
 Built plainVolume(ZEVAFile::CPtr const& file)
 {
-    std::shared_ptr<PlainChain> const data = plainData(*file);
-    vtkSmartPointer<vtkSmartVolumeMapper> const mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
-    mapper->SetInputConnection(data->last->GetOutputPort());
-    mapper->SetBlendModeToComposite();
-    vtkSmartPointer<vtkPiecewiseFunction> const opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    double const low = raw(VOLUME_LOW);
-    double const range = raw(VOLUME_HIGH) - low;
-    opacity->AddPoint(low, 0.0);
-    for (int i = 1; i <= 15; ++i)
-        opacity->AddPoint(low + i * range / 15.0, 0.01 + 0.99 * std::pow(i / 15.0, 5));
-    vtkSmartPointer<vtkVolumeProperty> const property = vtkSmartPointer<vtkVolumeProperty>::New();
-    property->SetColor(0, plainColours());
-    property->SetScalarOpacity(0, opacity);
-    property->SetScalarOpacityUnitDistance(0, 1.0);
-    property->SetInterpolationTypeToLinear();
-    property->SetShade(0, 0);
-    vtkSmartPointer<vtkVolume> const volume = vtkSmartPointer<vtkVolume>::New();
-    volume->SetMapper(mapper);
-    volume->SetProperty(property);
-    mapper->Update();
-    return Built{ volume, data };
+    vtkSmartPointer<vtkAlgorithm> const data = plainData(*file);
+    if (!data)
+        return Built();
+    return Built{ MinimalVtkPipeline::volumeProp(data, raw(VOLUME_LOW), 0.01, raw(VOLUME_HIGH), 1.0, plainColours()),
+                  nullptr };
 }
 
 // A 1600 x 1200 off-screen window that has rendered once, so that the timed render is the first of
