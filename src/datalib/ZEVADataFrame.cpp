@@ -13,11 +13,6 @@ namespace {
 // The terrain and landmark box reaches at least this many degrees of latitude each way.
 int const MIN_AREA_DEGREES = 4;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 ZEVAFile const& fileOf(ZEVAFileLeaf::CPtr const& leaf)
 {
     return *leaf->getFile();
@@ -44,29 +39,29 @@ ZEVADataFrame::ZEVADataFrame(ZEVADataStore::Ptr store, QString const& site, QStr
       _maxLocation(0.0, 0.0)
 {
     Q_ASSERT(store);
-    logDebug("ZEVADataFrame::ZEVADataFrame() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() called.");
     QReadLocker storeLock(_dataStore->getStoreLock());
     if (!updateData3d()) {
-        logDebug("Loading data frame failed.");
+        ZEVALog::Instance()->logDebug("Loading data frame failed.");
         ZEVALog::Instance()->logHistory(QCoreApplication::translate("Datalib", "Requested data not available."));
-        logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
+        ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
         return;
     }
     _product2d = product2d;
     if (_product2d.isEmpty()) {
-        logDebug("2d product not selected -> using default.");
+        ZEVALog::Instance()->logDebug("2d product not selected -> using default.");
         _product2d = firstMatching2dProduct();
     }
     ZEVAFile const& file = fileOf(_activeData3d);
     _geoRange = 0.5 * std::sqrt(file.getWidthM() * file.getWidthM() + file.getLengthM() * file.getLengthM())
         * rangeFactor;
     updateDataRest();
-    logDebug("site: " + _site);
-    logDebug("product: " + _product);
-    logDebug("configuration: " + _configuration);
-    logDebug("moment: " + _moment + " +/-" + QString::number(_timeWindow) + "s");
-    logDebug("product2d: " + product2d);
-    logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
+    ZEVALog::Instance()->logDebug("site: " + _site);
+    ZEVALog::Instance()->logDebug("product: " + _product);
+    ZEVALog::Instance()->logDebug("configuration: " + _configuration);
+    ZEVALog::Instance()->logDebug("moment: " + _moment + " +/-" + QString::number(_timeWindow) + "s");
+    ZEVALog::Instance()->logDebug("product2d: " + product2d);
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
 }
 
 ZEVADataFrame::ZEVADataFrame(ZEVADataStore::Ptr store)
@@ -77,8 +72,8 @@ ZEVADataFrame::ZEVADataFrame(ZEVADataStore::Ptr store)
       _maxLocation(0.0, 0.0)
 {
     Q_ASSERT(store);
-    logDebug("ZEVADataFrame::ZEVADataFrame() called.");
-    logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
 }
 
 ZEVADataFrame::ZEVADataFrame(ZEVADataFrame::CPtr other)
@@ -98,16 +93,16 @@ ZEVADataFrame::ZEVADataFrame(ZEVADataFrame::CPtr other)
       _minLocation(other->_minLocation),
       _maxLocation(other->_maxLocation)
 {
-    logDebug("ZEVADataFrame::ZEVADataFrame() called.");
-    logDebug("(copy)");
-    logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() called.");
+    ZEVALog::Instance()->logDebug("(copy)");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::ZEVADataFrame() finished.");
 }
 
 ZEVADataFrame::~ZEVADataFrame()
 {
-    logDebug("ZEVADataFrame::~ZEVADataFrame() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::~ZEVADataFrame() called.");
     resetFrame();
-    logDebug("ZEVADataFrame::~ZEVADataFrame() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::~ZEVADataFrame() finished.");
 }
 
 void ZEVADataFrame::setMoment(QString const& moment, int timeWindow)
@@ -124,10 +119,10 @@ void ZEVADataFrame::setDataParams3d(QString const& product, QString const& confi
 
 bool ZEVADataFrame::updateData3d()
 {
-    logDebug("ZEVADataFrame::updateData3d() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateData3d() called.");
     QReadLocker storeLock(_dataStore->getStoreLock());
     if (!data3dMatchesKeys()) {
-        logDebug("3D data not available or parameters changed -> load new data.");
+        ZEVALog::Instance()->logDebug("3D data not available or parameters changed -> load new data.");
         ZEVADataStore::Dir3dReader dir3d(*_dataStore);
         _activeData3d = dir3d.index() ? dir3d.index()->findLeaf(_site, _product, _configuration, _moment)
                                       : ZEVAFileLeaf::Ptr();
@@ -136,11 +131,11 @@ bool ZEVADataFrame::updateData3d()
     if (found) {
         _projection = fileOf(_activeData3d).getGeoProjection();
         updateProductSettings();
-        logDebug("Loading 3d data succeeded.");
+        ZEVALog::Instance()->logDebug("Loading 3d data succeeded.");
     } else {
-        logDebug("Loading 3d data failed.");
+        ZEVALog::Instance()->logDebug("Loading 3d data failed.");
     }
-    logDebug("ZEVADataFrame::updateData3d() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateData3d() finished.");
     return found;
 }
 
@@ -154,26 +149,26 @@ void ZEVADataFrame::updateProductSettings()
 {
     if (!_activeData3d)
         return;
-    logDebug("ZEVADataFrame::updateProductSettings() called.");
-    logDebug("Loading product settings..");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateProductSettings() called.");
+    ZEVALog::Instance()->logDebug("Loading product settings..");
     _productSettings.reset(new ZEVAProductSettings(_activeData3d->getProduct(), _activeData3d->getConfiguration(),
                                                    fileOf(_activeData3d).getDataType()));
-    logDebug("ZEVADataFrame::updateProductSettings() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateProductSettings() finished.");
 }
 
 void ZEVADataFrame::updateDataRest()
 {
-    logDebug("ZEVADataFrame::updateDataRest() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateDataRest() called.");
     if (_activeData3d) {
         QReadLocker storeLock(_dataStore->getStoreLock());
         if (!data2dUsable()) {
-            logDebug("2D data not available or parameters changed -> load new data.");
+            ZEVALog::Instance()->logDebug("2D data not available or parameters changed -> load new data.");
             load2d();
         }
         if (_projection)
             loadGeoSets();
     }
-    logDebug("ZEVADataFrame::updateDataRest() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::updateDataRest() finished.");
 }
 
 // A 2D file found for one volume serves later volumes up to a whole window away from it.
@@ -219,7 +214,7 @@ void ZEVADataFrame::loadGeoSets()
         && sameLocation(_terrainSet->getMaxCorner(), maxLocation))
         return;
 
-    logDebug("Terrain data not available or parameters changed -> load new data.");
+    ZEVALog::Instance()->logDebug("Terrain data not available or parameters changed -> load new data.");
     _minLocation = minLocation;
     _maxLocation = maxLocation;
     ZEVATerrainDir::Ptr const terrainDir = _dataStore->getTerrainDir();
@@ -260,7 +255,7 @@ QString ZEVADataFrame::getDataId(ZEVAGeneralSettings::CPtr settings) const
 QStringList ZEVADataFrame::getLegend(ZEVAGeneralSettings::CPtr settings) const
 {
     Q_ASSERT(settings);
-    logDebug("ZEVADataFrame::getLegend() called.");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::getLegend() called.");
     QStringList lines;
     if (_activeData3d && fileOf(_activeData3d).isValid()) {
         ZEVAFile const& file = fileOf(_activeData3d);
@@ -278,6 +273,6 @@ QStringList ZEVADataFrame::getLegend(ZEVAGeneralSettings::CPtr settings) const
     } else {
         lines << "Data not available";
     }
-    logDebug("ZEVADataFrame::getLegend() finished");
+    ZEVALog::Instance()->logDebug("ZEVADataFrame::getLegend() finished");
     return lines;
 }

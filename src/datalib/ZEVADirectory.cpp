@@ -59,11 +59,6 @@ private:
     QRegExp _regExp;
 };
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 boost::shared_ptr<ZEVAFileLeaf> asLeaf(boost::shared_ptr<ZEVADirectory> const& node)
 {
     return boost::dynamic_pointer_cast<ZEVAFileLeaf>(node);
@@ -365,7 +360,7 @@ void ZEVADirTop::addToAllLevels(ZEVAFile::CPtr file)
     QString const product = file->getProduct();
     QString const configuration = file->getConfiguration();
     QString const time = file->getTime();
-    logDebug("Adding to directory file " + QStringList({site, product, configuration, time}).join("."));
+    ZEVALog::Instance()->logDebug("Adding to directory file " + QStringList({site, product, configuration, time}).join("."));
     ZEVAFile::CPtr const noFile;
     addChild(site, noFile)->addChild(product, noFile)->addChild(configuration, noFile)->addChild(time, file);
 }
@@ -376,7 +371,7 @@ int ZEVADirTop::addFile(QString const& name)
     QFileInfo const info(path);
     if (info.exists() && !info.isFile()) {
         // Opening a directory, pipe or device would fail or block.
-        logDebug("NOT ADDED: INVALID " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: INVALID " + path);
         return ADD_INVALID;
     }
     ZEVAFile::CPtr file(new ZEVAFile(path));
@@ -384,21 +379,21 @@ int ZEVADirTop::addFile(QString const& name)
     case ZEVAFile::STATUS_VALID:
         break;
     case ZEVAFile::STATUS_INCOMPLETE:
-        logDebug("NOT ADDED: INCOMPLETE " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: INCOMPLETE " + path);
         return ADD_INCOMPLETE;
     case ZEVAFile::STATUS_NO_DATA:
-        logDebug("NOT ADDED: NO DATA " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: NO DATA " + path);
         return ADD_NO_DATA;
     default:
-        logDebug("NOT ADDED: INVALID " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: INVALID " + path);
         return ADD_INVALID;
     }
     if (!filter(file)) {
-        logDebug("NOT ADDED: DATA FILE OF WRONG TYPE " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: DATA FILE OF WRONG TYPE " + path);
         return ADD_WRONG_TYPE;
     }
     if (findLeaf(file->getSite(), file->getProduct(), file->getConfiguration(), file->getTime())) {
-        logDebug("NOT ADDED: DATA FILE IS DUPLICATE " + path);
+        ZEVALog::Instance()->logDebug("NOT ADDED: DATA FILE IS DUPLICATE " + path);
         return ADD_DUPLICATE;
     }
     addToAllLevels(file);
@@ -409,10 +404,10 @@ int ZEVADirTop::removeFile(QString const& name)
 {
     ZEVAFileLeaf::Ptr const leaf = findLeaf(name);
     if (!leaf) {
-        logDebug("NOTHING TO REMOVE " + name);
+        ZEVALog::Instance()->logDebug("NOTHING TO REMOVE " + name);
         return REMOVE_NOT_FOUND;
     }
-    logDebug("REMOVING " + name);
+    ZEVALog::Instance()->logDebug("REMOVING " + name);
     leaf->getParent()->removeChild(leaf->getTime());
     return REMOVE_OK;
 }
@@ -523,8 +518,8 @@ ZEVADirectory::NodeMap ZEVADirTop::findLeaves(QString const& sitePattern, QStrin
 ZEVADirectory::NodeMap ZEVADirTop::findLatestLeaves(QString const& sitePattern, QString const& productPattern,
                                                     QString const& configurationPattern, int windowSecs) const
 {
-    logDebug("ZEVADirTop::findLatestLeaves() called.");
-    logDebug("timeWindow=" + QString::number(windowSecs));
+    ZEVALog::Instance()->logDebug("ZEVADirTop::findLatestLeaves() called.");
+    ZEVALog::Instance()->logDebug("timeWindow=" + QString::number(windowSecs));
     qint64 const now = QDateTime::currentSecsSinceEpoch();
     NodeMap result;
     forEachLeaf(sitePattern, productPattern, configurationPattern, ANY,
@@ -534,7 +529,7 @@ ZEVADirectory::NodeMap ZEVADirTop::findLatestLeaves(QString const& sitePattern, 
                         result.insert(result.constEnd(), leaf.resultKey(), node);
                     return true;
                 });
-    logDebug("ZEVADirTop::findLatestLeaves() finished.");
+    ZEVALog::Instance()->logDebug("ZEVADirTop::findLatestLeaves() finished.");
     return result;
 }
 
@@ -564,18 +559,18 @@ ZEVAFileLeaf::Ptr ZEVADirTop::findClosestMatch(NodeMap const& candidates, QDateT
 
 QStringList ZEVADirTop::listSites() const
 {
-    logDebug("Available sites:");
+    ZEVALog::Instance()->logDebug("Available sites:");
     QStringList const sites = getChildrenNames();
     if (sites.isEmpty())
-        logDebug(" - (no sites found)");
+        ZEVALog::Instance()->logDebug(" - (no sites found)");
     for (QString const& site : sites)
-        logDebug(" - " + site);
+        ZEVALog::Instance()->logDebug(" - " + site);
     return sites;
 }
 
 QStringList ZEVADirTop::listProductsForSite(QString const& sitePattern, bool withConfiguration) const
 {
-    logDebug("Products for site=" + sitePattern + ":");
+    ZEVALog::Instance()->logDebug("Products for site=" + sitePattern + ":");
     // The entries in key order of the leaves, without visiting every leaf: the first leaf of a
     // configuration has the smallest key of its leaves.
     NodeMap firstLeaves;
@@ -587,11 +582,11 @@ QStringList ZEVADirTop::listProductsForSite(QString const& sitePattern, bool wit
         return true;
     });
     if (firstLeaves.isEmpty())
-        logDebug(" - (no products found)");
+        ZEVALog::Instance()->logDebug(" - (no products found)");
     QStringList products;
     for (ZEVADirectory::Ptr const& node : firstLeaves) {
         if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
-            logDebug(" - " + products.last());
+            ZEVALog::Instance()->logDebug(" - " + products.last());
     }
     return products;
 }
@@ -605,7 +600,7 @@ QStringList ZEVADirTop::findAllMatchingProducts(ZEVAFileLeaf::CPtr leaf, int win
     NodeMap const candidates = findLeaves(leaf->getSite(), ANY, ANY, dataTimeOf(*leaf), windowSecs);
     for (ZEVADirectory::Ptr const& node : candidates) {
         if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
-            logDebug("    New product: " + products.last());
+            ZEVALog::Instance()->logDebug("    New product: " + products.last());
     }
     return products;
 }

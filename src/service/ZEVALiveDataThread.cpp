@@ -32,11 +32,6 @@ QString safeFileNamePart(QString const& text)
     return safe;
 }
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 } // namespace
 
 ZEVALiveDataThread::ZEVALiveDataThread()
@@ -47,19 +42,19 @@ ZEVALiveDataThread::ZEVALiveDataThread()
     , _lastActive(true)
     , _directoryTimer(nullptr)
 {
-    logDebug("ZEVALiveDataThread::ZEVALiveDataThread() called.");
-    logDebug("Initializing background renderer..");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::ZEVALiveDataThread() called.");
+    ZEVALog::Instance()->logDebug("Initializing background renderer..");
     init();
-    logDebug("Starting background renderer thread..");
+    ZEVALog::Instance()->logDebug("Starting background renderer thread..");
     start(QThread::InheritPriority);
-    logDebug("ZEVALiveDataThread::ZEVALiveDataThread() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::ZEVALiveDataThread() finished.");
 }
 
 ZEVALiveDataThread::~ZEVALiveDataThread()
 {
-    logDebug("ZEVALiveDataThread::~ZEVALiveDataThread() called.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::~ZEVALiveDataThread() called.");
     stop();
-    logDebug("ZEVALiveDataThread::~ZEVALiveDataThread() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::~ZEVALiveDataThread() finished.");
     wait();
     _visualizer.reset();
     _dataStore.reset();
@@ -67,40 +62,40 @@ ZEVALiveDataThread::~ZEVALiveDataThread()
 
 void ZEVALiveDataThread::init()
 {
-    logDebug("ZEVALiveDataThread::init() called.");
-    logDebug("Initializing general settings..");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::init() called.");
+    ZEVALog::Instance()->logDebug("Initializing general settings..");
     ZEVAGeneralSettings::Ptr general(new ZEVAGeneralSettings());
     _generalSettings = general;
-    logDebug("Initializing background settings..");
+    ZEVALog::Instance()->logDebug("Initializing background settings..");
     boost::shared_ptr<ZEVABackgroundSettings> background(new ZEVABackgroundSettings());
     _backgroundSettings = background;
     checkActive(*background);
 
-    logDebug("Initializing data store..");
+    ZEVALog::Instance()->logDebug("Initializing data store..");
     _dataStore.reset(new ZEVADataStore(this));
     watchDirectories(*general);
 
     _visualizer.reset(new ZEVAOffscreenVisualizer());
 
-    logDebug("Launching timer for monitoring path changes..");
+    ZEVALog::Instance()->logDebug("Launching timer for monitoring path changes..");
     _directoryTimer = new QTimer(this);
     connect(_directoryTimer, SIGNAL(timeout()), this, SLOT(updateDataDirectory()));
     _directoryTimer->start(DIRECTORY_CHECK_MS);
-    logDebug("ZEVALiveDataThread::init() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::init() finished.");
 }
 
 void ZEVALiveDataThread::dataStoreNewDataAvailable3d(ZEVADataStore*, QStringList const& added, QStringList const&)
 {
-    logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable3d() called.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable3d() called.");
     enqueue(_queue3d, added);
-    logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable3d() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable3d() finished.");
 }
 
 void ZEVALiveDataThread::dataStoreNewDataAvailable2d(ZEVADataStore*, QStringList const& added, QStringList const&)
 {
-    logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable2d() called.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable2d() called.");
     enqueue(_queue2d, added);
-    logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable2d() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::dataStoreNewDataAvailable2d() finished.");
 }
 
 void ZEVALiveDataThread::enqueue(QStringList& queue, QStringList const& added)
@@ -143,7 +138,7 @@ bool ZEVALiveDataThread::checkActive(ZEVABackgroundSettings const& settings)
 
 void ZEVALiveDataThread::stop()
 {
-    logDebug("ZEVALiveDataThread::stop() called.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::stop() called.");
     {
         QMutexLocker locker(&_waitLock);
         _stopRequested = true;
@@ -154,7 +149,7 @@ void ZEVALiveDataThread::stop()
     _visualizer->cancel();
     while (!_finished)
         QThread::msleep(10);
-    logDebug("ZEVALiveDataThread::stop() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::stop() finished.");
 }
 
 void ZEVALiveDataThread::sleepUntilWork()
@@ -168,9 +163,9 @@ void ZEVALiveDataThread::sleepUntilWork()
     if (!queuesEmpty || _stopRequested)
         return;
     _sleeping = true;
-    logDebug("ZEVALiveDataThread: --- GOING TO SLEEP ---");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread: --- GOING TO SLEEP ---");
     _wakeUp.wait(&_waitLock);
-    logDebug("ZEVALiveDataThread: --- WAKE UP ---");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread: --- WAKE UP ---");
     _sleeping = false;
 }
 
@@ -203,7 +198,7 @@ ZEVALiveDataThread::BackgroundSettingsCPtr ZEVALiveDataThread::backgroundSetting
 
 void ZEVALiveDataThread::run()
 {
-    logDebug("ZEVALiveDataThread::run() called.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::run() called.");
     while (!_stopRequested) {
         sleepUntilWork();
         if (_stopRequested)
@@ -221,7 +216,7 @@ void ZEVALiveDataThread::run()
         }
     }
     _stopRequested = false;
-    logDebug("ZEVALiveDataThread::run() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALiveDataThread::run() finished.");
     _finished = true;
 }
 
@@ -234,32 +229,32 @@ QString ZEVALiveDataThread::outputFileName(QString const& site, QString const& c
 
 void ZEVALiveDataThread::visualize(QString const& file, bool triggeredBy2D)
 {
-    logDebug("");
-    logDebug(JOB_FRAME);
-    logDebug("Visualize:");
-    logDebug(file);
-    logDebug(JOB_FRAME);
+    ZEVALog::Instance()->logDebug("");
+    ZEVALog::Instance()->logDebug(JOB_FRAME);
+    ZEVALog::Instance()->logDebug("Visualize:");
+    ZEVALog::Instance()->logDebug(file);
+    ZEVALog::Instance()->logDebug(JOB_FRAME);
     vtkNew<vtkTimerLog> timer;
     timer->StartTimer();
 
     bool rendered = render(file, triggeredBy2D);
 
     timer->StopTimer();
-    logDebug(JOB_FRAME);
+    ZEVALog::Instance()->logDebug(JOB_FRAME);
     if (rendered)
         ZEVALog::Instance()->logNotice(
             QString("File visualized in %1 seconds.").arg(timer->GetElapsedTime(), 0, 'f', 3));
     else
         ZEVALog::Instance()->logNotice("File visualization ignored.");
-    logDebug(JOB_FRAME);
-    logDebug("");
+    ZEVALog::Instance()->logDebug(JOB_FRAME);
+    ZEVALog::Instance()->logDebug("");
 }
 
 bool ZEVALiveDataThread::render(QString const& file, bool triggeredBy2D)
 {
     BackgroundSettingsCPtr background = backgroundSettings();
     if (!checkActive(*background)) {
-        logDebug("Background rendering not active. Skip visualization.");
+        ZEVALog::Instance()->logDebug("Background rendering not active. Skip visualization.");
         return false;
     }
     ZEVADataFrame::Ptr frame = buildDataFrame(file);

@@ -25,11 +25,6 @@ namespace {
 QString const CLASS_NAME = QStringLiteral("ZEVA2DVisualElement");
 QString const CREATING_2D_TEXT = QStringLiteral("::update(): Creating new visualization.");
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 void reportUnreadable(ZEVAFile const* dataFile)
 {
     ZEVALog* log = ZEVALog::Instance();
@@ -77,7 +72,7 @@ bool readWholeFile(ZEVAFile const& dataFile, std::vector<char>& buffer)
 // then the cells whose four corners hold valid raw values. Empty on failure (logged).
 vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
 {
-    logDebug("vtk_2D_data_create() called.");
+    ZEVALog::Instance()->logDebug("vtk_2D_data_create() called.");
     vtkNew<vtkTimerLog> timer;
     timer->StartTimer();
     Q_ASSERT(dataFile && dataFile->isValid());
@@ -86,7 +81,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
         reportUnreadable(dataFile.get());
         return vtkSmartPointer<vtkAlgorithm>();
     }
-    logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
     timer->StartTimer();
 
     int const xPoints = dataFile->getXPoints();
@@ -95,10 +90,10 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
     import->SetWholeExtent(0, xPoints - 1, 0, yPoints - 1, 0, 0);
     import->SetDataExtent(0, xPoints - 1, 0, yPoints - 1, 0, 0);
     if (dataFile->getItemSize() == 1) {
-        logDebug("..one byte 2D data");
+        ZEVALog::Instance()->logDebug("..one byte 2D data");
         import->SetDataScalarTypeToUnsignedChar();
     } else {
-        logDebug("..two byte 2D data");
+        ZEVALog::Instance()->logDebug("..two byte 2D data");
         import->SetDataScalarTypeToUnsignedShort();
     }
     import->SetNumberOfScalarComponents(1);
@@ -116,8 +111,8 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
     threshold->AllScalarsOn();
     threshold->Update();
 
-    logDebug("..2d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    logDebug("vtk_2D_data_create() finished.");
+    ZEVALog::Instance()->logDebug("..2d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("vtk_2D_data_create() finished.");
     return threshold;
 }
 
@@ -126,14 +121,14 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
 ZEVA2DVisualElement::ZEVA2DVisualElement(ZEVAVisualGroup* parent, int type)
     : ZEVAVisualElement(parent, type)
 {
-    logDebug("ZEVA2DVisualElement::ZEVA2DVisualElement() called.");
-    logDebug("ZEVA2DVisualElement::ZEVA2DVisualElement() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::ZEVA2DVisualElement() called.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::ZEVA2DVisualElement() finished.");
 }
 
 ZEVA2DVisualElement::~ZEVA2DVisualElement()
 {
-    logDebug("ZEVA2DVisualElement::~ZEVA2DVisualElement() called.");
-    logDebug("ZEVA2DVisualElement::~ZEVA2DVisualElement() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::~ZEVA2DVisualElement() called.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::~ZEVA2DVisualElement() finished.");
 }
 
 vtkSmartPointer<vtkProp> ZEVA2DVisualElement::getProp() const
@@ -157,31 +152,31 @@ void ZEVA2DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
 
 void ZEVA2DVisualElement::invalidate()
 {
-    logDebug("ZEVA2DVisualElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::invalidate() called.");
     if (_mapper)
-        logDebug("Removing old 2D layer objects..");
+        ZEVALog::Instance()->logDebug("Removing old 2D layer objects..");
     _params.reset();
     _data = nullptr;
     _prop = nullptr;
     _mapper = nullptr;
-    logDebug("ZEVA2DVisualElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::invalidate() finished.");
 }
 
 void ZEVA2DVisualElement::createVTKData()
 {
-    logDebug("ZEVA2DVisualElement::createVTKData() called.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::createVTKData() called.");
     Q_ASSERT(_params);
     _prop = nullptr;
     _mapper = nullptr;
     _data = vtk_2D_data_create(_params->getDataFile());
-    logDebug("ZEVA2DVisualElement::createVTKData() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::createVTKData() finished.");
 }
 
 // Colours are mapped at the samples and interpolated across each cell, unlit and seen from both
 // sides. The whole chain runs here, so the render thread only draws.
 void ZEVA2DVisualElement::createVTK()
 {
-    logDebug("ZEVA2DVisualElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::createVTK() called.");
     Q_ASSERT(_params && _params->getDataFile() && _data);
     _colorMap.reset(new ZEVAColormap("Default", _params->getDataFile()->getDataType(), ZEVAColormap::RAW_VALUES));
 
@@ -211,5 +206,5 @@ void ZEVA2DVisualElement::createVTK()
     layer->AddPart(actor);
     _mapper->Update();
     _prop = layer;
-    logDebug("ZEVA2DVisualElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA2DVisualElement::createVTK() finished.");
 }

@@ -31,11 +31,6 @@ double const TICK_LENGTH = 0.015;
 // Far more ticks than any radar volume needs; a record asking for more draws none.
 int const MAX_TICK_HEIGHTS = 10000;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 }
 
 ZEVA3DOutlineElement::ZEVA3DOutlineElement(ZEVAVisualGroup* parent, int type)
@@ -68,28 +63,28 @@ void ZEVA3DOutlineElement::update(ZEVALayerParameters::CPtr params, bool, AbortF
 
 void ZEVA3DOutlineElement::invalidate()
 {
-    logDebug("ZEVA3DOutlineElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::invalidate() called.");
     _params.reset();
     _prop = nullptr;
     _boxSource = nullptr;
     _boxMapper = nullptr;
-    logDebug("ZEVA3DOutlineElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::invalidate() finished.");
 }
 
 void ZEVA3DOutlineElement::loadStyle(bool night)
 {
-    logDebug("ZEVA3DOutlineElement::loadStyle() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::loadStyle() called.");
     ZEVAVisualStyle const style(STYLE_PART, night);
     style.color(KEY_LINE_COLOR, _lineColor, DEFAULT_CHANNEL, DEFAULT_CHANNEL, DEFAULT_CHANNEL);
     _lineWidth = style.value(KEY_LINE_WIDTH, DEFAULT_LINE_WIDTH);
     style.color(KEY_TICK_COLOR, _tickColor, DEFAULT_CHANNEL, DEFAULT_CHANNEL, DEFAULT_CHANNEL);
     _tickWidth = style.value(KEY_TICK_WIDTH, DEFAULT_TICK_WIDTH);
-    logDebug("ZEVA3DOutlineElement::loadStyle() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::loadStyle() finished.");
 }
 
 void ZEVA3DOutlineElement::createVTK()
 {
-    logDebug("ZEVA3DOutlineElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::createVTK() called.");
     Q_ASSERT(_params);
     loadStyle(false);
     createBox();
@@ -98,7 +93,7 @@ void ZEVA3DOutlineElement::createVTK()
     _assembly->AddPart(_tickActor);
     _assembly->AddPart(_boxActor);
     _prop = _assembly;
-    logDebug("ZEVA3DOutlineElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DOutlineElement::createVTK() finished.");
 }
 
 void ZEVA3DOutlineElement::createBox()

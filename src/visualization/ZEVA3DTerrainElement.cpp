@@ -16,11 +16,6 @@ namespace {
 
 QString const CLASS_NAME = QStringLiteral("ZEVA3DTerrainElement");
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 // A mapper of the same mesh with the same colouring.
 vtkSmartPointer<vtkPolyDataMapper> copyOf(vtkPolyDataMapper* mapper)
 {
@@ -76,10 +71,10 @@ void ZEVA3DTerrainElement::update(ZEVALayerParameters::CPtr params, bool, AbortF
 
 void ZEVA3DTerrainElement::invalidate()
 {
-    logDebug("ZEVA3DTerrainElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::invalidate() called.");
     _params.reset();
     _prop = nullptr;
-    logDebug("ZEVA3DTerrainElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::invalidate() finished.");
 }
 
 // The set's own check under its load lock makes a second worker wait for the first load and then
@@ -87,7 +82,7 @@ void ZEVA3DTerrainElement::invalidate()
 // forgets the record so that its next update loads the set again.
 void ZEVA3DTerrainElement::createVTK(AbortFlag const& abort)
 {
-    logDebug("ZEVA3DTerrainElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::createVTK() called.");
     Q_ASSERT(_params && _params->getTerrainSet());
     ZEVATerrainSet::Ptr const set = _params->getTerrainSet();
     vtkSmartPointer<vtkAssembly> blocks = set ? set->getAssembly() : nullptr;
@@ -97,11 +92,11 @@ void ZEVA3DTerrainElement::createVTK(AbortFlag const& abort)
     }
     _prop = blocks ? makeSceneAssembly(blocks, projectedSite(*set)) : nullptr;
     if (abort) {
-        logDebug("ZEVA3DTerrainElement::createVTK(): ABORTED!");
+        ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::createVTK(): ABORTED!");
         if (!blocks)
             _params.reset();
     }
-    logDebug("ZEVA3DTerrainElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::createVTK() finished.");
 }
 
 // Each scene gets its own mappers and textures: the toolkit's graphics objects belong to one render

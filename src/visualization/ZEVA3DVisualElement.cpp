@@ -59,11 +59,6 @@ int const RAMP_EXPONENT = 5;
 // A ramp whose low and high values meet steps over one raw unit.
 double const MIN_RAMP_RANGE = 1.0;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
@@ -201,7 +196,7 @@ vtkSmartPointer<vtkAlgorithm> thresholdStage(vtkImageData* samples, ZEVADataType
     threshold->ReplaceInOff();
     threshold->ReplaceOutOn();
     threshold->SetOutValue(type.getNoDataValue());
-    logDebug("Data type no data threshold: " + QString::number(type.getNoDataValue()));
+    ZEVALog::Instance()->logDebug("Data type no data threshold: " + QString::number(type.getNoDataValue()));
     return threshold;
 }
 
@@ -231,9 +226,9 @@ vtkSmartPointer<vtkAlgorithm> smoothStage(vtkAlgorithm* input, double amount, in
 vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile, int shrinkH, int shrinkV,
                                                  double smooth, ZEVAVisualElement::AbortFlag const& abort)
 {
-    logDebug("vtk_3D_data_create() called.");
+    ZEVALog::Instance()->logDebug("vtk_3D_data_create() called.");
     Q_ASSERT(dataFile);
-    logDebug("Reading data: " + dataFile->getName());
+    ZEVALog::Instance()->logDebug("Reading data: " + dataFile->getName());
     shrinkH = fittedShrink(clampShrink(shrinkH), qMin(dataFile->getXPoints(), dataFile->getYPoints()));
     shrinkV = fittedShrink(clampShrink(shrinkV), dataFile->getZPoints());
     smooth = clampSmooth(smooth);
@@ -245,46 +240,46 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
         logReadFailure(*dataFile);
         return vtkSmartPointer<vtkAlgorithm>();
     }
-    logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("..data cached in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
     timer = ZEVAVisualStyle::startedTimer();
-    logDebug(dataFile->getItemSize() == 1 ? "..one byte 3D data" : "..two byte 3D data");
+    ZEVALog::Instance()->logDebug(dataFile->getItemSize() == 1 ? "..one byte 3D data" : "..two byte 3D data");
 
     ZEVAVisualElement::AbortWatch watch(abort);
     vtkSmartPointer<vtkAlgorithm> last = thresholdStage(samples, dataFile->getDataType());
     watch.watch(last);
-    logDebug("Shrink filter: factor=(1/" + QString::number(shrinkH) + ", 1/" + QString::number(shrinkV) + ")");
+    ZEVALog::Instance()->logDebug("Shrink filter: factor=(1/" + QString::number(shrinkH) + ", 1/" + QString::number(shrinkV) + ")");
     if (shrinkH > 1 || shrinkV > 1) {
-        logDebug("Applying shrink filter..");
+        ZEVALog::Instance()->logDebug("Applying shrink filter..");
         last = shrinkStage(last, shrinkH, shrinkV);
         watch.watch(last);
     }
-    logDebug("Smooth filter: amount=" + number(smooth));
+    ZEVALog::Instance()->logDebug("Smooth filter: amount=" + number(smooth));
     if (smooth > 0.0) {
-        logDebug("Applying smooth filter..");
+        ZEVALog::Instance()->logDebug("Applying smooth filter..");
         last = smoothStage(last, smooth, shrinkH, shrinkV);
         watch.watch(last);
     }
     last->Update();
-    logDebug("..3d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    logDebug("vtk_3D_data_create() finished.");
+    ZEVALog::Instance()->logDebug("..3d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("vtk_3D_data_create() finished.");
     return last;
 }
 
 void vtk_3D_surface_filter_update(vtkContourFilter* contour, ZEVALayerParameters3d::SurfaceParContainer const& isoMap,
                                   ZEVADataType const& type)
 {
-    logDebug("vtk_3D_surface_filter_update() called.");
+    ZEVALog::Instance()->logDebug("vtk_3D_surface_filter_update() called.");
     contour->SetNumberOfContours(0);
     int index = isoMap.size();
     for (auto entry = isoMap.constBegin(); entry != isoMap.constEnd(); ++entry) {
         --index;
-        logDebug("Surface #" + QString::number(index) + ": iso=" + number(entry.key())
+        ZEVALog::Instance()->logDebug("Surface #" + QString::number(index) + ": iso=" + number(entry.key())
                  + ", opa=" + QString::number(entry.value()));
         contour->SetValue(index, type.displayToAbsoluteValue(entry.key()));
     }
     contour->SetNumberOfContours(isoMap.size());
     contour->UseScalarTreeOn();
-    logDebug("vtk_3D_surface_filter_update() finished.");
+    ZEVALog::Instance()->logDebug("vtk_3D_surface_filter_update() finished.");
 }
 
 struct RawSurface
@@ -307,7 +302,7 @@ vtkSmartPointer<vtkScalarsToColors> vtk_lut_for_surfaces(vtkScalarsToColors* col
     int index = 0;
     for (auto entry = isoMap.constBegin(); entry != isoMap.constEnd(); ++entry, ++index) {
         double const raw = type.displayToAbsoluteValue(entry.key());
-        logDebug("lutSurface #" + QString::number(index) + ": iso_abs=" + number(raw) + ", iso_disp="
+        ZEVALog::Instance()->logDebug("lutSurface #" + QString::number(index) + ": iso_abs=" + number(raw) + ", iso_disp="
                  + number(entry.key()) + ", opa=" + QString::number(entry.value()));
         surfaces.append(RawSurface{ raw, entry.value() / 100.0 });
         smallest = qMin(smallest, raw);
@@ -347,7 +342,7 @@ void vtk_3D_volume_property_update(vtkVolumeProperty* property, vtkScalarsToColo
     double const highRaw = type.displayToAbsoluteValue(params.getVolumeValueHigh());
     double const lowOpacity = params.getVolumeOpacityLow() * 0.01;
     double const highOpacity = params.getVolumeOpacityHigh() * 0.01;
-    logDebug("Volume opacity: " + number(lowOpacity) + " .. " + number(highOpacity));
+    ZEVALog::Instance()->logDebug("Volume opacity: " + number(lowOpacity) + " .. " + number(highOpacity));
 
     double start = lowRaw;
     double startOpacity = lowOpacity;
@@ -360,9 +355,9 @@ void vtk_3D_volume_property_update(vtkVolumeProperty* property, vtkScalarsToColo
     }
     if (range < MIN_RAMP_RANGE)
         range = MIN_RAMP_RANGE;
-    logDebug("Value range: " + number(start) + " .. " + number(start + range));
-    logDebug("Opacity range: " + number(startOpacity) + " .. " + number(endOpacity));
-    logDebug("Exponent: " + QString::number(RAMP_EXPONENT));
+    ZEVALog::Instance()->logDebug("Value range: " + number(start) + " .. " + number(start + range));
+    ZEVALog::Instance()->logDebug("Opacity range: " + number(startOpacity) + " .. " + number(endOpacity));
+    ZEVALog::Instance()->logDebug("Exponent: " + QString::number(RAMP_EXPONENT));
 
     vtkSmartPointer<vtkPiecewiseFunction> const opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
     opacity->AddPoint(start, 0.0);
@@ -370,7 +365,7 @@ void vtk_3D_volume_property_update(vtkVolumeProperty* property, vtkScalarsToColo
         double const t = static_cast<double>(i) / RAMP_POINTS;
         double const x = start + t * range;
         double const y = startOpacity + (endOpacity - startOpacity) * std::pow(t, RAMP_EXPONENT);
-        logDebug("Point #" + QString::number(i) + ": " + number(x) + " = " + number(y));
+        ZEVALog::Instance()->logDebug("Point #" + QString::number(i) + ": " + number(x) + " = " + number(y));
         opacity->AddPoint(x, y);
     }
     property->SetScalarOpacity(0, opacity);
@@ -426,7 +421,7 @@ void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
         createVTK();
         updateVTK(colormap.valid() ? colormap.get()
                                    : makeColormap(_params->getColorScaleName(), _params->getDataFile()->getDataType()));
-        logDebug("Running algorithm..");
+        ZEVALog::Instance()->logDebug("Running algorithm..");
         if (!runDisplayChain(abort)) {
             releaseDisplayChain();
             return;
@@ -435,7 +430,7 @@ void ZEVA3DVisualElement::update(ZEVALayerParameters::CPtr params, bool create, 
     }
     QString const elapsed = ZEVAVisualStyle::elapsedSeconds(timer);
     if (changed)
-        logDebug("..updated in " + elapsed + " seconds.");
+        ZEVALog::Instance()->logDebug("..updated in " + elapsed + " seconds.");
 }
 
 bool ZEVA3DVisualElement::runDisplayChain(AbortFlag const& abort)
@@ -454,11 +449,11 @@ bool ZEVA3DVisualElement::runDisplayChain(AbortFlag const& abort)
 
 void ZEVA3DVisualElement::invalidate()
 {
-    logDebug("void ZEVA3DVisualElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("void ZEVA3DVisualElement::invalidate() called.");
     releaseDisplayChain();
     _params.reset();
     _data = nullptr;
-    logDebug("void ZEVA3DVisualElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("void ZEVA3DVisualElement::invalidate() finished.");
 }
 
 void ZEVA3DVisualElement::releaseDisplayChain()
@@ -467,7 +462,7 @@ void ZEVA3DVisualElement::releaseDisplayChain()
     if (!first)
         first = _volumeMapper.GetPointer();
     if (first) {
-        logDebug("Removing old 3D visualization..");
+        ZEVALog::Instance()->logDebug("Removing old 3D visualization..");
         first->RemoveAllInputConnections(0);
     }
     _prop = nullptr;
@@ -490,19 +485,19 @@ void ZEVA3DVisualElement::createVTKData(AbortFlag const& abort)
 
 void ZEVA3DVisualElement::createVTK()
 {
-    logDebug("ZEVA3DVisualElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DVisualElement::createVTK() called.");
     Q_ASSERT(_params && _params->getDataFile() && _data);
     switch (_params->getRenderingType()) {
     case ZEVAProductSettings::SURFACE: createSurfaceChain(); break;
     case ZEVAProductSettings::VOLUME: createVolumeChain(); break;
     default: ZEVALog::Instance()->logError("ZEVA3DVisualElement::createVTK(): unknown rendering type."); break;
     }
-    logDebug("ZEVA3DVisualElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DVisualElement::createVTK() finished.");
 }
 
 void ZEVA3DVisualElement::createSurfaceChain()
 {
-    logDebug("Creating surfaces..");
+    ZEVALog::Instance()->logDebug("Creating surfaces..");
     _contourFilter = vtkSmartPointer<vtkContourFilter>::New();
     _contourFilter->SetInputConnection(_data->GetOutputPort(0));
     _contourFilter->ComputeNormalsOn();
@@ -537,7 +532,7 @@ void ZEVA3DVisualElement::createSurfaceChain()
 
 void ZEVA3DVisualElement::createVolumeChain()
 {
-    logDebug("Creating volumes..");
+    ZEVALog::Instance()->logDebug("Creating volumes..");
     _volumeMapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
     _volumeMapper->SetInputConnection(_data->GetOutputPort(0));
     _volumeMapper->SetBlendModeToComposite();
@@ -563,13 +558,13 @@ void ZEVA3DVisualElement::createVolumeChain()
 
 bool ZEVA3DVisualElement::updateVTK(ZEVAColormap::CPtr const& colormap)
 {
-    logDebug("ZEVA3DVisualElement::updateVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVA3DVisualElement::updateVTK() called.");
     Q_ASSERT(_params && _params->getDataFile());
     ZEVADataType const type = _params->getDataFile()->getDataType();
     bool updated = true;
     switch (_params->getRenderingType()) {
     case ZEVAProductSettings::SURFACE:
-        logDebug("Updating surfaces..");
+        ZEVALog::Instance()->logDebug("Updating surfaces..");
         vtk_3D_surface_filter_update(_contourFilter, _params->getSurfacePars(), type);
         _colormap = colormap;
         _surfaceMapper->SetLookupTable(vtk_lut_for_surfaces(_colormap->getMap(), _params->getSurfacePars(), type));
@@ -578,7 +573,7 @@ bool ZEVA3DVisualElement::updateVTK(ZEVAColormap::CPtr const& colormap)
         _surfaceMapper->InterpolateScalarsBeforeMappingOff();
         break;
     case ZEVAProductSettings::VOLUME:
-        logDebug("Updating volumes..");
+        ZEVALog::Instance()->logDebug("Updating volumes..");
         _colormap = colormap;
         _volumeProperty = vtkSmartPointer<vtkVolumeProperty>::New();
         _volume->SetProperty(_volumeProperty);
@@ -589,6 +584,6 @@ bool ZEVA3DVisualElement::updateVTK(ZEVAColormap::CPtr const& colormap)
         updated = false;
         break;
     }
-    logDebug("ZEVA3DVisualElement::updateVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVA3DVisualElement::updateVTK() finished.");
     return updated;
 }

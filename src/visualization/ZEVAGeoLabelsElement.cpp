@@ -16,11 +16,6 @@ int const HIGHEST_PRIORITY = 0;
 int const LOWEST_PRIORITY = 5;
 unsigned int const SIZE_OF_PRIORITY_ZERO = 11;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 }
 
 ZEVAGeoLabelsElement::ZEVAGeoLabelsElement(ZEVAVisualGroup* parent, int type)
@@ -54,17 +49,17 @@ void ZEVAGeoLabelsElement::update(ZEVALayerParameters::CPtr params, bool, AbortF
 
 void ZEVAGeoLabelsElement::invalidate()
 {
-    logDebug("ZEVAGeoLabelsElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVAGeoLabelsElement::invalidate() called.");
     _params.reset();
     _prop = nullptr;
-    logDebug("ZEVAGeoLabelsElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAGeoLabelsElement::invalidate() finished.");
 }
 
 // The move path serves the set the labels were made from; another set (of other landmarks, or of
 // another size) gets labels of its own.
 void ZEVAGeoLabelsElement::createVTK()
 {
-    logDebug("ZEVAGeoLabelsElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVAGeoLabelsElement::createVTK() called.");
     Q_ASSERT(_params && _params->getLandmarkSet());
     if (_params->getLandmarkSet()) {
         if (!_assembly || _labelledSet != _params->getLandmarkSet())
@@ -75,7 +70,7 @@ void ZEVAGeoLabelsElement::createVTK()
     } else {
         _prop = nullptr;
     }
-    logDebug("ZEVAGeoLabelsElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAGeoLabelsElement::createVTK() finished.");
 }
 
 void ZEVAGeoLabelsElement::createLabels()
@@ -108,8 +103,8 @@ void ZEVAGeoLabelsElement::moveLabels()
 
 void ZEVAGeoLabelsElement::logVerticalScale(QString const& heading) const
 {
-    logDebug(heading);
-    logDebug("- vertScale=" + QString::number(_params->getVerticalScale(), 'g', 6));
+    ZEVALog::Instance()->logDebug(heading);
+    ZEVALog::Instance()->logDebug("- vertScale=" + QString::number(_params->getVerticalScale(), 'g', 6));
 }
 
 // The radar's scene position less the projected site, which is the origin for "aeqd" but not for

@@ -22,11 +22,6 @@ int const POLAR_LON_STEP = 8;
 // Parallels are sampled every quarter of the meridian spacing, meridians every quarter degree.
 int const SAMPLES_PER_STEP = 4;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 // Whole degrees without decimals; at most six significant digits.
 QString degrees(double value)
 {
@@ -191,7 +186,7 @@ vtkSmartPointer<vtkProp> ZEVALatLonGridElement::getProp() const
 
 void ZEVALatLonGridElement::update(ZEVALayerParameters::CPtr params, bool, AbortFlag const& abort)
 {
-    logDebug("ZEVALatLonGridElement::update() called.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::update() called.");
     boost::shared_ptr<ZEVALayerParametersLatLonGrid const> const accepted =
         acceptParameters(CLASS_NAME, params, _params);
     if (accepted) {
@@ -199,22 +194,22 @@ void ZEVALatLonGridElement::update(ZEVALayerParameters::CPtr params, bool, Abort
         if (!createVTK(abort))
             invalidate();
     }
-    logDebug("ZEVALatLonGridElement::update() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::update() finished.");
 }
 
 void ZEVALatLonGridElement::invalidate()
 {
-    logDebug("ZEVALatLonGridElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::invalidate() called.");
     _params.reset();
     _prop = nullptr;
-    logDebug("ZEVALatLonGridElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::invalidate() finished.");
 }
 
 void ZEVALatLonGridElement::loadStyle(bool night)
 {
-    logDebug("ZEVALatLonGridElement::loadStyle() called.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::loadStyle() called.");
     _style.read(ZEVAVisualStyle(STYLE_PART, night));
-    logDebug("ZEVALatLonGridElement::loadStyle() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::loadStyle() finished.");
 }
 
 QString ZEVALatLonGridElement::getLatitudeLabel(double latitude)
@@ -242,7 +237,7 @@ QString ZEVALatLonGridElement::getLongitudeLabel(double longitude)
 // Parts: the labels of the parallels, then those of the meridians, then one actor for all lines.
 bool ZEVALatLonGridElement::createVTK(AbortFlag const& abort)
 {
-    logDebug("ZEVALatLonGridElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::createVTK() called.");
     Q_ASSERT(_params && _params->getGeoProjection());
     bool built = false;
     if (ZEVAGeoProjection::CPtr const projection = _params->getGeoProjection()) {
@@ -262,6 +257,6 @@ bool ZEVALatLonGridElement::createVTK(AbortFlag const& abort)
             built = true;
         }
     }
-    logDebug("ZEVALatLonGridElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVALatLonGridElement::createVTK() finished.");
     return built;
 }

@@ -26,11 +26,6 @@ namespace {
 // the service stops.
 const unsigned long WAIT_REPORT_MS = 60000;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 // Index of the wanted name in a preset name list, 0 (the built-in entry) when it is not there.
 int presetIndex(QStringList const& names, QString const& wanted)
 {
@@ -53,16 +48,16 @@ ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer()
     , _written(false)
     , _cancelled(false)
 {
-    logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() called.");
     _visualization.reset(new ZEVAVisualization(this));
-    logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::ZEVAOffscreenVisualizer() finished.");
 }
 
 ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer()
 {
-    logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() called.");
     _visualization->abort();
-    logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::~ZEVAOffscreenVisualizer() finished.");
 }
 
 void ZEVAOffscreenVisualizer::initVisualization()
@@ -75,36 +70,36 @@ void ZEVAOffscreenVisualizer::initVisualization()
 
 void ZEVAOffscreenVisualizer::applyPresetDisplayState()
 {
-    logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() called.");
     _generalSettings->loadDisplayStates(_displayState);
-    logDebug(QString("Loaded %1 display state presets").arg(_generalSettings->getDisplayStates().size()));
+    ZEVALog::Instance()->logDebug(QString("Loaded %1 display state presets").arg(_generalSettings->getDisplayStates().size()));
 
     QStringList names = _generalSettings->getDisplayStateNames();
     int index = presetIndex(names, _backgroundSettings->getDisplayStateName());
-    logDebug(QString("Use display state preset: (%1) %2").arg(index).arg(names.value(index)));
+    ZEVALog::Instance()->logDebug(QString("Use display state preset: (%1) %2").arg(index).arg(names.value(index)));
     if (index == 0)
         _displayState->copyState(ZEVADisplayState());
     else
         _displayState->copyState(*_generalSettings->getDisplayStates().at(index - 1));
 
-    logDebug("Applied display state:");
-    logDebug("---");
+    ZEVALog::Instance()->logDebug("Applied display state:");
+    ZEVALog::Instance()->logDebug("---");
     _displayState->printDisplayState();
-    logDebug("---");
-    logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() finished.");
+    ZEVALog::Instance()->logDebug("---");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::applyPresetDisplayState() finished.");
 }
 
 bool ZEVAOffscreenVisualizer::canVisualize(ZEVADataFrame::CPtr frame, bool triggeredBy2D) const
 {
     if (_displayState->has2DEnabled()) {
-        logDebug("2d layer is enabled");
+        ZEVALog::Instance()->logDebug("2d layer is enabled");
         if (frame->getData2d())
             return true;
-        logDebug("Data frame does not have required 2d data");
+        ZEVALog::Instance()->logDebug("Data frame does not have required 2d data");
         return false;
     }
     if (triggeredBy2D) {
-        logDebug("Don't want to visualize without 2D data");
+        ZEVALog::Instance()->logDebug("Don't want to visualize without 2D data");
         return false;
     }
     return true;
@@ -112,7 +107,7 @@ bool ZEVAOffscreenVisualizer::canVisualize(ZEVADataFrame::CPtr frame, bool trigg
 
 void ZEVAOffscreenVisualizer::startVisualization(ZEVADataFrame::CPtr frame, QString const& path)
 {
-    logDebug("ZEVAOffscreenVisualizer::startVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::startVisualization() called.");
     {
         QMutexLocker locker(&_handOverLock);
         if (_cancelled)
@@ -123,7 +118,7 @@ void ZEVAOffscreenVisualizer::startVisualization(ZEVADataFrame::CPtr frame, QStr
     _outputPath = path;
     _visualization->setSourceData(frame);
     _visualization->updateVisualization(true);
-    logDebug("ZEVAOffscreenVisualizer::startVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::startVisualization() finished.");
 }
 
 bool ZEVAOffscreenVisualizer::waitUntilReady()
@@ -165,7 +160,7 @@ ZEVADisplayState::CPtr ZEVAOffscreenVisualizer::getVisualizationDisplayState()
 
 void ZEVAOffscreenVisualizer::visualizationFinished(ZEVAVisualization* visualization)
 {
-    logDebug("ZEVAOffscreenVisualizer::visualizationFinished() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::visualizationFinished() called.");
     bool cancelled;
     {
         QMutexLocker locker(&_handOverLock);
@@ -174,12 +169,12 @@ void ZEVAOffscreenVisualizer::visualizationFinished(ZEVAVisualization* visualiza
     bool written = !cancelled && renderAndWrite(visualization);
     _visualization->resetVisualization();
     finishJob(written);
-    logDebug("ZEVAOffscreenVisualizer::visualizationFinished() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::visualizationFinished() finished.");
 }
 
 bool ZEVAOffscreenVisualizer::renderAndWrite(ZEVAVisualization* visualization)
 {
-    logDebug("Creating offscreen render window..");
+    ZEVALog::Instance()->logDebug("Creating offscreen render window..");
     vtkNew<vtkRenderWindow> window;
     window->SetSize(_backgroundSettings->getWidth(), _backgroundSettings->getHeight());
     window->SetOffScreenRendering(1);
@@ -188,13 +183,13 @@ bool ZEVAOffscreenVisualizer::renderAndWrite(ZEVAVisualization* visualization)
     vtkNew<vtkGenericRenderWindowInteractor> interactor;
     interactor->SetRenderWindow(window);
 
-    logDebug("Creating renderer..");
+    ZEVALog::Instance()->logDebug("Creating renderer..");
     ZEVARenderer::Ptr renderer(new ZEVARenderer(window, nullptr, nullptr, true));
     renderer->setInfoData(visualization->getDataFrame(), _generalSettings);
     renderer->toggleLegend(true);
     renderer->toggleColorScale(true);
 
-    logDebug("Setting visualization..");
+    ZEVALog::Instance()->logDebug("Setting visualization..");
     renderer->setVisualization(visualization->getResults());
     renderer->resetCamera();
 
@@ -205,10 +200,10 @@ bool ZEVAOffscreenVisualizer::renderAndWrite(ZEVAVisualization* visualization)
     navigator->setCameraDirection(viewAngle->getCameraDirection());
     navigator->applyCamera(false);
 
-    logDebug("Rendering visualization..");
+    ZEVALog::Instance()->logDebug("Rendering visualization..");
     renderer->render();
-    logDebug(QString("Hardware acceleration: %1").arg(window->IsDirect()));
-    logDebug(QString("OpenGL extension manager ") + window->ReportCapabilities());
+    ZEVALog::Instance()->logDebug(QString("Hardware acceleration: %1").arg(window->IsDirect()));
+    ZEVALog::Instance()->logDebug(QString("OpenGL extension manager ") + window->ReportCapabilities());
     bool written = writeImage(window);
     renderer.reset();
     return written;
@@ -243,22 +238,22 @@ bool ZEVAOffscreenVisualizer::writeImage(vtkRenderWindow* window)
         ZEVALog::Instance()->logError("Writing output failed: " + _outputPath);
         return false;
     }
-    logDebug("Wrote output file:");
-    logDebug(_outputPath);
+    ZEVALog::Instance()->logDebug("Wrote output file:");
+    ZEVALog::Instance()->logDebug(_outputPath);
     return true;
 }
 
 void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
 {
-    logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() called.");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() called.");
     Q_ASSERT_X(_visualization.get() && _visualization->getDataFrame().get(), "applyPresetViewAngle",
                "_visualization.get() && _visualization->getDataFrame().get()");
     _generalSettings->loadViewAngles(viewAngle);
-    logDebug(QString("Loaded %1 view angle presets").arg(_generalSettings->getViewAngles().size()));
+    ZEVALog::Instance()->logDebug(QString("Loaded %1 view angle presets").arg(_generalSettings->getViewAngles().size()));
 
     QStringList names = _generalSettings->getViewAngleNames();
     int index = presetIndex(names, _backgroundSettings->getViewAngleName());
-    logDebug(QString("Use view angle preset: (%1) %2").arg(index).arg(names.value(index)));
+    ZEVALog::Instance()->logDebug(QString("Use view angle preset: (%1) %2").arg(index).arg(names.value(index)));
     if (index == 0) {
         double length = _visualization->getDataFrame()->getData3d()->getFile()->getLengthM();
         viewAngle->setCameraPosition(ZEVAPoint3D(0.0, 0.0, 2.82 * length));
@@ -267,11 +262,11 @@ void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
         *viewAngle = *_generalSettings->getViewAngles().at(index - 1);
     }
 
-    logDebug("Applied view angle:");
-    logDebug("---");
+    ZEVALog::Instance()->logDebug("Applied view angle:");
+    ZEVALog::Instance()->logDebug("---");
     viewAngle->printViewAngle();
-    logDebug("---");
-    logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() finished.");
+    ZEVALog::Instance()->logDebug("---");
+    ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() finished.");
 }
 
 vtkSmartPointer<vtkImageWriter> ZEVAOffscreenVisualizer::createWriter(ZEVAExportSettings::OutputFormat format)

@@ -50,11 +50,6 @@ double const POINT_MARKER_DIFFUSE = 0.4;
 double const HOME_MARKER_AMBIENT = 1.0;
 double const HOME_MARKER_DIFFUSE = 1.0;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 bool allFinite(double const* values, int count)
 {
     return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
@@ -81,18 +76,18 @@ ZEVAPointWidget::ZEVAPointWidget()
     , _style{ { 0.0, 0.0, 0.0 }, DEFAULT_SELECTED_WIDTH, { 0.0, 0.0, 0.0 }, DEFAULT_UNSELECTED_WIDTH,
               DEFAULT_MARKER_RADIUS, { 0.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0 }, DEFAULT_FONT_SIZE }
 {
-    logDebug("ZEVAPointWidget::ZEVAPointWidget() called.");
-    logDebug("ZEVAPointWidget::ZEVAPointWidget() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::ZEVAPointWidget() called.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::ZEVAPointWidget() finished.");
 }
 
 ZEVAPointWidget::~ZEVAPointWidget()
 {
-    logDebug("ZEVAPointWidget::~ZEVAPointWidget() called.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::~ZEVAPointWidget() called.");
     // The base destructors cannot undo an enabled widget's interactor observers any more.
     if (GetEnabled())
         SetEnabled(0);
     destroy();
-    logDebug("ZEVAPointWidget::~ZEVAPointWidget() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::~ZEVAPointWidget() finished.");
 }
 
 void ZEVAPointWidget::init(ZEVAPointWidgetObserver* observer)
@@ -159,7 +154,7 @@ void ZEVAPointWidget::applyLineStyle()
 
 void ZEVAPointWidget::loadStyle(bool night)
 {
-    logDebug("ZEVAPointWidget::loadStyle() called.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::loadStyle() called.");
     ZEVAVisualStyle const style(STYLE_PART, night);
     style.color(KEY_SELECTED_COLOR, _style.selectedLineColor, DEFAULT_CHANNEL, DEFAULT_CHANNEL, DEFAULT_CHANNEL);
     _style.selectedLineWidth = style.value(KEY_SELECTED_WIDTH, DEFAULT_SELECTED_WIDTH);
@@ -170,7 +165,7 @@ void ZEVAPointWidget::loadStyle(bool night)
     style.color(KEY_HOME_MARKER_COLOR, _style.homeMarkerColor, DEFAULT_CHANNEL, DEFAULT_CHANNEL, DEFAULT_CHANNEL);
     style.color(KEY_HOME_LABEL_COLOR, _style.homeLabelColor, DEFAULT_CHANNEL, DEFAULT_CHANNEL, DEFAULT_CHANNEL);
     _style.homeLabelFontSize = style.value(KEY_HOME_LABEL_FONTSIZE, DEFAULT_FONT_SIZE);
-    logDebug("ZEVAPointWidget::loadStyle() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAPointWidget::loadStyle() finished.");
 }
 
 void ZEVAPointWidget::SetEnabled(int enabling)

@@ -26,11 +26,6 @@ double const SPOKE_STEP_DEGREES = 30.0;
 // A label size of 10000 makes the text one fortieth of the outer radius high.
 double const LABEL_SIZE_REFERENCE = 400000.0;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 }
 
 ZEVARadarRingsElement::ZEVARadarRingsElement(ZEVAVisualGroup* parent, int type)
@@ -49,29 +44,29 @@ vtkSmartPointer<vtkProp> ZEVARadarRingsElement::getProp() const
 
 void ZEVARadarRingsElement::update(ZEVALayerParameters::CPtr params, bool, AbortFlag const&)
 {
-    logDebug("ZEVARadarRingsElement::update() called.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::update() called.");
     boost::shared_ptr<ZEVALayerParametersRadarRings const> const accepted =
         acceptParameters(CLASS_NAME, params, _params);
     if (accepted) {
         _params = accepted;
         createVTK();
     }
-    logDebug("ZEVARadarRingsElement::update() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::update() finished.");
 }
 
 void ZEVARadarRingsElement::invalidate()
 {
-    logDebug("ZEVARadarRingsElement::invalidate() called.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::invalidate() called.");
     _params.reset();
     _prop = nullptr;
-    logDebug("ZEVARadarRingsElement::invalidate() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::invalidate() finished.");
 }
 
 void ZEVARadarRingsElement::loadStyle(bool night)
 {
-    logDebug("ZEVARadarRingsElement::loadStyle() called.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::loadStyle() called.");
     _style.read(ZEVAVisualStyle(STYLE_PART, night));
-    logDebug("ZEVARadarRingsElement::loadStyle() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::loadStyle() finished.");
 }
 
 double ZEVARadarRingsElement::unitLength(bool metric)
@@ -87,7 +82,7 @@ QString ZEVARadarRingsElement::distanceLabel(double distance, bool metric)
 // Parts: the lines actor, then the east and west label of each ring from the outermost inwards.
 void ZEVARadarRingsElement::createVTK()
 {
-    logDebug("ZEVARadarRingsElement::createVTK() called.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::createVTK() called.");
     Q_ASSERT(_params);
     loadStyle(false);
     bool const metric = _params->getMetricUnits();
@@ -97,7 +92,7 @@ void ZEVARadarRingsElement::createVTK()
     addRings(layer, range * unit);
     addLabels(layer, range, unit, metric);
     _prop = layer;
-    logDebug("ZEVARadarRingsElement::createVTK() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARadarRingsElement::createVTK() finished.");
 }
 
 // Rings first (64 points each, outermost first), then the spokes from the outer to the inner ring.

@@ -60,11 +60,6 @@ ZEVAPoint3D const KEY_LIGHT_POSITION(0.0, -500.0, 2000.0);
 ZEVAPoint3D const FILL_LIGHT_POSITION(0.0, 500.0, 0.0);
 double const FILL_LIGHT_COLOR[3] = { 0.2, 0.2, 0.25 };
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 void readColor(ZEVAVisualStyle const& style, QString const& key, double rgb[3], double const defaultRgb[3])
 {
     style.color(key, rgb, defaultRgb[0], defaultRgb[1], defaultRgb[2]);
@@ -99,10 +94,10 @@ ZEVARenderer::ZEVARenderer(vtkRenderWindow* window, ZEVACameraInteractorObserver
 {
     Q_ASSERT(_window);
     Q_ASSERT(_window->GetInteractor());
-    logDebug("ZEVARenderer::ZEVARenderer() called.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::ZEVARenderer() called.");
     createRenderers();
 
-    logDebug("setting up interactions..");
+    ZEVALog::Instance()->logDebug("setting up interactions..");
     vtkRenderWindowInteractor* interactor = _window->GetInteractor();
     if (!interactor->GetEnabled())
         interactor->Enable();
@@ -113,16 +108,16 @@ ZEVARenderer::ZEVARenderer(vtkRenderWindow* window, ZEVACameraInteractorObserver
     _cameraInteractor->resetCamera(HOME_POSITION, HOME_DIRECTION, 0.0, 0.0);
     _cameraInteractor->applyCamera(false);
 
-    logDebug("setting up lighting..");
+    ZEVALog::Instance()->logDebug("setting up lighting..");
     setupLights();
     updateLights();
     setupSiteMarker();
-    logDebug("ZEVARenderer::ZEVARenderer() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::ZEVARenderer() finished.");
 }
 
 ZEVARenderer::~ZEVARenderer()
 {
-    logDebug("ZEVARenderer::~ZEVARenderer() called.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::~ZEVARenderer() called.");
     detachFromInteractor();
     _mainRenderer = nullptr;
     _cameraInteractor = nullptr;
@@ -136,7 +131,7 @@ ZEVARenderer::~ZEVARenderer()
     _siteMarkerActor = nullptr;
     _siteMarkerSphere = nullptr;
     _siteMarkerMapper = nullptr;
-    logDebug("ZEVARenderer::~ZEVARenderer() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::~ZEVARenderer() finished.");
 }
 
 // The window and its interactor may outlive the renderer: nothing hung on them may call back into
@@ -154,21 +149,21 @@ void ZEVARenderer::detachFromInteractor()
 
 void ZEVARenderer::createRenderers()
 {
-    logDebug("creating VTK renderer..");
+    ZEVALog::Instance()->logDebug("creating VTK renderer..");
     _mainRenderer = vtkSmartPointer<vtkRenderer>::New();
     _mainRenderer->SetViewport(0.0, 0.0, 1.0, 1.0);
     _mainRenderer->LightFollowCameraOff();
     _mainRenderer->TwoSidedLightingOff();
 
-    logDebug("creating VTK color scale renderer..");
+    ZEVALog::Instance()->logDebug("creating VTK color scale renderer..");
     _colorBarRenderer = vtkSmartPointer<vtkRenderer>::New();
     _colorBarRenderer->SetViewport(COLOR_BAR_VIEWPORT[0], COLOR_BAR_VIEWPORT[1], COLOR_BAR_VIEWPORT[2],
                                    COLOR_BAR_VIEWPORT[3]);
 
-    logDebug("adding VTK renderer to render window..");
+    ZEVALog::Instance()->logDebug("adding VTK renderer to render window..");
     _window->AddRenderer(_mainRenderer);
 
-    logDebug("creating default camera..");
+    ZEVALog::Instance()->logDebug("creating default camera..");
     _mainRenderer->ResetCamera();
     _mainRenderer->GetActiveCamera()->ParallelProjectionOff();
 }
@@ -238,7 +233,7 @@ void ZEVARenderer::setupSiteMarker()
 
 void ZEVARenderer::loadStyle(bool night)
 {
-    logDebug("ZEVARenderer::loadStyle() called.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::loadStyle() called.");
     ZEVAVisualStyle const style(STYLE_PART, night);
     Style const& d = DEFAULT_STYLE;
     readColor(style, KEY_SITE_MARKER_COLOR, _style.siteMarkerColor, d.siteMarkerColor);
@@ -248,7 +243,7 @@ void ZEVARenderer::loadStyle(bool night)
     readColor(style, KEY_LIGHT_COLOR, _style.lightColor, d.lightColor);
     readColor(style, KEY_COLORSCALE_BACKGROUND_COLOR, _style.colorBarBackgroundColor, d.colorBarBackgroundColor);
     readColor(style, KEY_LEGEND_TEXT_COLOR, _style.legendTextColor, d.legendTextColor);
-    logDebug("ZEVARenderer::loadStyle() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::loadStyle() finished.");
 }
 
 void ZEVARenderer::updateLights()
@@ -270,7 +265,7 @@ void ZEVARenderer::updateLights()
 
 void ZEVARenderer::setVisualization(ZEVAVisualizationPipelineItem::Ptr item)
 {
-    logDebug("ZEVARenderer::setVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::setVisualization() called.");
     vtkNew<vtkTimerLog> timer;
     timer->StartTimer();
 
@@ -304,17 +299,17 @@ void ZEVARenderer::setVisualization(ZEVAVisualizationPipelineItem::Ptr item)
         _colorBarRenderer->AddViewProp(_colorBar);
     }
 
-    logDebug("..action took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    logDebug("ZEVARenderer::setVisualization() finished.");
+    ZEVALog::Instance()->logDebug("..action took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::setVisualization() finished.");
 }
 
 void ZEVARenderer::removeVisualization()
 {
-    logDebug("ZEVARenderer::removeVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::removeVisualization() called.");
     _mainRenderer->RemoveAllViewProps();
     _mainRenderer->AddViewProp(_compassRepresentation);
     _currentVisualization.reset();
-    logDebug("ZEVARenderer::removeVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::removeVisualization() finished.");
 }
 
 void ZEVARenderer::setInfoData(ZEVADataFrame::CPtr frame, ZEVAGeneralSettings::CPtr settings)
@@ -332,7 +327,7 @@ void ZEVARenderer::setInfoData(ZEVADataFrame::CPtr frame, ZEVAGeneralSettings::C
         if (_legend)
             _mainRenderer->RemoveViewProp(_legend);
         _legend = nullptr;
-        logDebug("No legend!");
+        ZEVALog::Instance()->logDebug("No legend!");
     } else {
         buildLegend();
     }
@@ -366,10 +361,10 @@ void ZEVARenderer::buildLegend()
     noSymbol->SetPoints(point);
     for (int i = 0; i < _legendLines.size(); ++i) {
         QString const prefix = "Legend " + QString::number(i) + " ";
-        logDebug(prefix + _legendLines.at(i));
+        ZEVALog::Instance()->logDebug(prefix + _legendLines.at(i));
         legend->SetEntrySymbol(i, noSymbol);
         legend->SetEntryString(i, _legendLines.at(i).toUtf8().constData());
-        logDebug(prefix + QString::fromUtf8(legend->GetEntryString(i)));
+        ZEVALog::Instance()->logDebug(prefix + QString::fromUtf8(legend->GetEntryString(i)));
     }
     legend->SetProperty(box);
     legend->VisibilityOn();
@@ -391,19 +386,19 @@ void ZEVARenderer::buildColorBar(ZEVADataFrame::CPtr frame)
 
 void ZEVARenderer::toggleCompass(bool on)
 {
-    logDebug(QString("--- ZEVARenderer: Compass ") + (on ? "on" : "off"));
+    ZEVALog::Instance()->logDebug(QString("--- ZEVARenderer: Compass ") + (on ? "on" : "off"));
     _showCompass = on;
 }
 
 void ZEVARenderer::toggleColorScale(bool on)
 {
-    logDebug(QString("--- ZEVARenderer: Color bar ") + (on ? "on" : "off"));
+    ZEVALog::Instance()->logDebug(QString("--- ZEVARenderer: Color bar ") + (on ? "on" : "off"));
     _showColorScale = on;
 }
 
 void ZEVARenderer::toggleLegend(bool on)
 {
-    logDebug(QString("--- ZEVARenderer: Legend ") + (on ? "on" : "off"));
+    ZEVALog::Instance()->logDebug(QString("--- ZEVARenderer: Legend ") + (on ? "on" : "off"));
     _showLegend = on;
 }
 
@@ -413,7 +408,7 @@ void ZEVARenderer::togglePointWidget(bool enable, bool force)
         return;
     if (!force && enable == _pointWidgetEnabled)
         return;
-    logDebug(enable ? "ZEVARenderer::togglePointWidget(): enabled." : "ZEVARenderer::togglePointWidget(): disabled.");
+    ZEVALog::Instance()->logDebug(enable ? "ZEVARenderer::togglePointWidget(): enabled." : "ZEVARenderer::togglePointWidget(): disabled.");
     showCursor(enable);
     _pointWidgetEnabled = enable;
 }
@@ -431,25 +426,23 @@ void ZEVARenderer::showCursor(bool enable)
 
 void ZEVARenderer::render()
 {
-    logDebug("ZEVARenderer::render() called.");
-    vtkNew<vtkTimerLog> timer;
-    timer->StartTimer();
-    _cameraInteractor->render();
+    ZEVALog::Instance()->logDebug("ZEVARenderer::render() called.");
+    vtkSmartPointer<vtkTimerLog> timer = ZEVAVisualStyle::startedTimer();
+    // The compass follows the camera before the one draw of the window, which draws it too.
     _compassRepresentation->cameraMoved(_cameraInteractor);
-    _compassWidget->Render();
-    logDebug("..rendering took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    logDebug("ZEVARenderer::render() finished.");
+    _cameraInteractor->render();
+    ZEVALog::Instance()->logDebug("..rendering took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::render() finished.");
 }
 
 void ZEVARenderer::renderWindow()
 {
-    logDebug("ZEVARenderer::renderWindow() called.");
-    vtkNew<vtkTimerLog> timer;
-    timer->StartTimer();
+    ZEVALog::Instance()->logDebug("ZEVARenderer::renderWindow() called.");
+    vtkSmartPointer<vtkTimerLog> timer = ZEVAVisualStyle::startedTimer();
     _window->GetInteractor()->Render();
     _window->Render();
-    logDebug("..rendering took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
-    logDebug("ZEVARenderer::renderWindow() finished.");
+    ZEVALog::Instance()->logDebug("..rendering took " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("ZEVARenderer::renderWindow() finished.");
 }
 
 void ZEVARenderer::resetCamera()

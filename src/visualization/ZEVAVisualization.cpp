@@ -20,11 +20,6 @@ double const KM_PER_NAUTICAL_MILE = 1.853184;
 double const RING_STEP = 20000.0;
 double const GRID_RANGE_FACTOR = 1.5;
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 template <class Params>
 ZEVALayerParameters::Ptr copyOf(Params const& params)
 {
@@ -39,19 +34,19 @@ ZEVAVisualization::ZEVAVisualization(ZEVAVisualizationObserver* observer)
     , _dirty(false)
     , _aborted(false)
 {
-    logDebug("ZEVAVisualization::ZEVAVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::ZEVAVisualization() called.");
     _pipeline.reset(new ZEVAVisualizationPipeline);
     _timer = vtkSmartPointer<vtkTimerLog>::New();
     connect(_pipeline.get(), &ZEVAVisualizationPipeline::allDone, this, &ZEVAVisualization::onPipelineFinished,
             Qt::QueuedConnection);
-    logDebug("ZEVAVisualization::ZEVAVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::ZEVAVisualization() finished.");
 }
 
 ZEVAVisualization::~ZEVAVisualization()
 {
-    logDebug("ZEVAVisualization::~ZEVAVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::~ZEVAVisualization() called.");
     resetVisualization();
-    logDebug("ZEVAVisualization::~ZEVAVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::~ZEVAVisualization() finished.");
 }
 
 ZEVAVisualizationPipelineItem::Ptr ZEVAVisualization::newPipelineItem() const
@@ -63,34 +58,34 @@ ZEVAVisualizationPipelineItem::Ptr ZEVAVisualization::newPipelineItem() const
 
 void ZEVAVisualization::setSourceData(ZEVADataFrame::CPtr dataFrame)
 {
-    logDebug("ZEVAVisualization::setSourceData() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::setSourceData() called.");
     Q_ASSERT(dataFrame && dataFrame->getData3d());
     bool const sameFrame = dataFrame == _params._dataFrame;
     if (sameFrame && _pipelineItem && !_pipelineItem->isInUse()) {
-        logDebug("Reusing previous pipeline item..");
+        ZEVALog::Instance()->logDebug("Reusing previous pipeline item..");
     } else {
-        logDebug("Creating a new pipeline item..");
+        ZEVALog::Instance()->logDebug("Creating a new pipeline item..");
         if (!sameFrame)
-            logDebug(" -Different frame!");
+            ZEVALog::Instance()->logDebug(" -Different frame!");
         if (!_pipelineItem)
-            logDebug("- No pipeline item!");
+            ZEVALog::Instance()->logDebug("- No pipeline item!");
         else if (_pipelineItem->isInUse())
-            logDebug("- Pipeline item in use!");
+            ZEVALog::Instance()->logDebug("- Pipeline item in use!");
         _params._dataFrame = dataFrame;
         _pipelineItem = newPipelineItem();
     }
     Q_ASSERT(_observer);
     setParameters(_observer->getVisualizationGeneralSettings(), dataFrame->getProductSettings());
-    logDebug("ZEVAVisualization::setSourceData() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::setSourceData() finished.");
 }
 
 void ZEVAVisualization::updateVisualization(bool force)
 {
-    logDebug("ZEVAVisualization::updateVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateVisualization() called.");
     Q_ASSERT(_pipelineItem && _observer);
     _timer->StartTimer();
     if (_pipelineItem == _visualizationResult) {
-        logDebug("Pipeline item is shown -> creating a new pipeline item..");
+        ZEVALog::Instance()->logDebug("Pipeline item is shown -> creating a new pipeline item..");
         ZEVAVisualizationPipelineItem::Ptr const shown = _pipelineItem;
         _pipelineItem = newPipelineItem();
         _pipelineItem->setRadarSiteName(shown->getRadarSiteName());
@@ -103,41 +98,41 @@ void ZEVAVisualization::updateVisualization(bool force)
         _pipelineItem->getDisplayState()->copyState(*state);
     }
     if (_params.isSame(_appliedParams))
-        logDebug("No changes!");
-    logDebug("Updating visualization..");
+        ZEVALog::Instance()->logDebug("No changes!");
+    ZEVALog::Instance()->logDebug("Updating visualization..");
     if (_generating) {
-        logDebug("Already generating visualization! -> return.");
+        ZEVALog::Instance()->logDebug("Already generating visualization! -> return.");
         _dirty = true;
-        logDebug("ZEVAVisualization::updateVisualization() finished.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualization::updateVisualization() finished.");
         return;
     }
     _generating = true;
-    logDebug("---(generating)--->");
+    ZEVALog::Instance()->logDebug("---(generating)--->");
     updateLayers(force);
-    logDebug("Passing input item to visualization pipeline..");
+    ZEVALog::Instance()->logDebug("Passing input item to visualization pipeline..");
     _handedOver = _pipelineItem;
     _pipeline->addInput(_pipelineItem);
     _dirty = false;
-    logDebug("ZEVAVisualization::updateVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateVisualization() finished.");
 }
 
 void ZEVAVisualization::onPipelineFinished()
 {
-    logDebug("ZEVAVisualization::onPipelineFinished() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::onPipelineFinished() called.");
     if (_aborted) {
-        logDebug("ZEVAVisualization::onPipelineFinished() finished.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualization::onPipelineFinished() finished.");
         return;
     }
     ZEVAVisualizationPipelineItem::Ptr const item = _pipeline->getResultItem();
     if (!item || item != _handedOver) {
-        logDebug("Result of an abandoned generation dropped.");
-        logDebug("ZEVAVisualization::onPipelineFinished() finished.");
+        ZEVALog::Instance()->logDebug("Result of an abandoned generation dropped.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualization::onPipelineFinished() finished.");
         return;
     }
     _handedOver.reset();
     endGeneration();
     if (_dirty) {
-        logDebug("Visualization dirty -> generate again!");
+        ZEVALog::Instance()->logDebug("Visualization dirty -> generate again!");
         updateVisualization(true);
     } else {
         _visualizationResult = item;
@@ -145,27 +140,27 @@ void ZEVAVisualization::onPipelineFinished()
         if (_observer)
             _observer->visualizationFinished(this);
     }
-    logDebug("ZEVAVisualization::onPipelineFinished() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::onPipelineFinished() finished.");
 }
 
 void ZEVAVisualization::endGeneration()
 {
-    logDebug("<---(generating)---");
-    logDebug("..data visualized in " + ZEVAVisualStyle::elapsedSeconds(_timer) + " seconds.");
+    ZEVALog::Instance()->logDebug("<---(generating)---");
+    ZEVALog::Instance()->logDebug("..data visualized in " + ZEVAVisualStyle::elapsedSeconds(_timer) + " seconds.");
     _generating = false;
 }
 
 void ZEVAVisualization::abort()
 {
-    logDebug("ZEVAVisualization::abort() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() called.");
     _aborted = true;
     _pipeline->stop();
-    logDebug("ZEVAVisualization::abort() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() finished.");
 }
 
 void ZEVAVisualization::resetVisualization()
 {
-    logDebug("ZEVAVisualization::resetVisualization() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::resetVisualization() called.");
     _pipelineItem.reset();
     _visualizationResult.reset();
     _handedOver.reset();
@@ -173,7 +168,7 @@ void ZEVAVisualization::resetVisualization()
     _dirty = false;
     _params.reset();
     _appliedParams.reset();
-    logDebug("ZEVAVisualization::resetVisualization() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::resetVisualization() finished.");
 }
 
 vtkSmartPointer<vtkDataSet> ZEVAVisualization::getVTKDataSet() const
@@ -185,7 +180,7 @@ vtkSmartPointer<vtkDataSet> ZEVAVisualization::getVTKDataSet() const
 
 void ZEVAVisualization::setParameters(ZEVAGeneralSettings::CPtr genSettings, ZEVAProductSettings::CPtr prodSettings)
 {
-    logDebug("ZEVAVisualization::setParameters() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::setParameters() called.");
     Q_ASSERT(_params._dataFrame && _params._dataFrame->getData3d() && genSettings && prodSettings && _pipelineItem);
     ZEVAFileLeaf::CPtr const leaf = _params._dataFrame->getData3d();
     ZEVAFile::CPtr const file = leaf->getFile();
@@ -225,7 +220,7 @@ void ZEVAVisualization::setParameters(ZEVAGeneralSettings::CPtr genSettings, ZEV
     _params._paramsLatLonGrid.setRange(halfDiagonal * GRID_RANGE_FACTOR);
     _params._paramsRadarRings.setSiteLocation(file->getSiteCoordinates());
     setRingRange(halfDiagonal, metric);
-    logDebug("ZEVAVisualization::setParameters() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::setParameters() finished.");
 }
 
 // The outer ring: the half diagonal raised to a multiple of 20 km, or of 20 nautical miles, held in
@@ -234,37 +229,37 @@ void ZEVAVisualization::setRingRange(double halfDiagonal, bool metric)
 {
     double const distance = metric ? halfDiagonal : halfDiagonal / KM_PER_NAUTICAL_MILE;
     double const range = RING_STEP * std::ceil(distance / RING_STEP);
-    logDebug(QString(metric ? "radius(km)=" : "radius(NM)=") + QString::number(range / 1000.0));
+    ZEVALog::Instance()->logDebug(QString(metric ? "radius(km)=" : "radius(NM)=") + QString::number(range / 1000.0));
     _params._paramsRadarRings.setRange(range);
     _params._paramsRadarRings.setMetricUnits(metric);
 }
 
 void ZEVAVisualization::resetLayers()
 {
-    logDebug("ZEVAVisualization::resetLayers() called.");
-    logDebug("Reseting all groups, layers, and visual elements..");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::resetLayers() called.");
+    ZEVALog::Instance()->logDebug("Reseting all groups, layers, and visual elements..");
     if (_pipelineItem) {
         Q_ASSERT(_pipelineItem->getDisplayState());
         _pipelineItem->getDisplayState()->resetParameters();
     }
-    logDebug("ZEVAVisualization::resetLayers() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::resetLayers() finished.");
 }
 
 void ZEVAVisualization::updateLayers(bool force)
 {
-    logDebug("ZEVAVisualization::updateLayers() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateLayers() called.");
     if (force) {
-        logDebug("Force enabled -> reset layers first!");
+        ZEVALog::Instance()->logDebug("Force enabled -> reset layers first!");
         resetLayers();
     }
     Q_ASSERT(_pipelineItem && _pipelineItem->getDisplayState());
-    logDebug("Updating groups and layers..");
+    ZEVALog::Instance()->logDebug("Updating groups and layers..");
     _appliedParams = _params;
     Q_ASSERT(_appliedParams._dataFrame);
     ZEVADisplayState const& state = *_pipelineItem->getDisplayState();
     updateRadarLayers(state);
     updateGeoLayers(state);
-    logDebug("ZEVAVisualization::updateLayers() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateLayers() finished.");
 }
 
 void ZEVAVisualization::updateRadarLayers(ZEVADisplayState const& state)
@@ -276,14 +271,14 @@ void ZEVAVisualization::updateRadarLayers(ZEVADisplayState const& state)
     ZEVADisplayLayer::Ptr const product2d = state.getLayer(ZEVADisplayState::LAYER_2DPRODUCT);
     Q_ASSERT(group && outline && product3d && product2d);
     if (!frame.getData3d()) {
-        logDebug("No 3d data available. Reseting layers..");
+        ZEVALog::Instance()->logDebug("No 3d data available. Reseting layers..");
         group->setParameters(ZEVALayerParameters::Ptr());
         product3d->setParameters(ZEVALayerParameters::Ptr());
         product2d->setParameters(ZEVALayerParameters::Ptr());
         outline->setParameters(ZEVALayerParameters::Ptr());
         return;
     }
-    logDebug("Updating radar layers..");
+    ZEVALog::Instance()->logDebug("Updating radar layers..");
     group->setParameters(ZEVALayerParameters::Ptr(new ZEVALayerParameters));
     outline->setParameters(copyOf(_appliedParams._paramsOutline));
     _appliedParams._params3d.setDataFile(frame.getData3d()->getFile());
@@ -299,7 +294,7 @@ void ZEVAVisualization::updateGeoLayers(ZEVADisplayState const& state)
     ZEVADataFrame const& frame = *_appliedParams._dataFrame;
     if (!frame.getTerrainSet() || !frame.getData3d() || !frame.getLandmarkSet())
         return;
-    logDebug("Updating geo layers..");
+    ZEVALog::Instance()->logDebug("Updating geo layers..");
     ZEVADisplayGroup::Ptr const group = state.getGroup(ZEVADisplayState::GROUP_GEO);
     ZEVADisplayLayer::Ptr const terrain = state.getLayer(ZEVADisplayState::LAYER_TERRAIN);
     ZEVADisplayLayer::Ptr const grid = state.getLayer(ZEVADisplayState::LAYER_LATLONGRID);
@@ -317,12 +312,12 @@ void ZEVAVisualization::updateGeoLayers(ZEVADisplayState const& state)
 
 void ZEVAVisualization::updateLayerTranformations()
 {
-    logDebug("ZEVAVisualization::updateLayerTranformations() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateLayerTranformations() called.");
     Q_ASSERT(_visualizationResult && _visualizationResult->getDisplayState());
     if (_appliedParams._dataFrame) {
         ZEVASceneLayout const layout(*_appliedParams._dataFrame, _visualizationResult->getRadarPosition(),
                                      _appliedParams._verticalScale);
         layout.apply(*_visualizationResult->getDisplayState());
     }
-    logDebug("ZEVAVisualization::updateLayerTranformations() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::updateLayerTranformations() finished.");
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-void logDebug(QString const& text)
-{
-    ZEVALog::Instance()->logDebug(text);
-}
-
 QString layerTitle(ZEVADisplayLayer const& layer)
 {
     return layer.getName() + " (" + QString::number(layer.getKey()) + ")";
@@ -31,22 +26,22 @@ ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem(ZEVADisplayState::C
     : _displayState(new ZEVADisplayState)
     , _inUse(false)
 {
-    logDebug("ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem() called.");
     Q_ASSERT(state);
     _displayState->copyState(*state);
     create();
-    logDebug("ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::ZEVAVisualizationPipelineItem() finished.");
 }
 
 ZEVAVisualizationPipelineItem::~ZEVAVisualizationPipelineItem()
 {
-    logDebug("ZEVAVisualizationPipelineItem::~ZEVAVisualizationPipelineItem() called.");
-    logDebug("ZEVAVisualizationPipelineItem::~ZEVAVisualizationPipelineItem() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::~ZEVAVisualizationPipelineItem() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::~ZEVAVisualizationPipelineItem() finished.");
 }
 
 void ZEVAVisualizationPipelineItem::create()
 {
-    logDebug("ZEVAVisualizationPipelineItem::create() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::create() called.");
     Q_ASSERT(_displayState);
     for (ZEVADisplayGroup::Ptr const& displayGroup : _displayState->getMembers()) {
         ZEVAVisualGroup::Ptr const group = ZEVAVisualGroup::makeGroup(displayGroup->getKey());
@@ -57,12 +52,12 @@ void ZEVAVisualizationPipelineItem::create()
         }
         _groups.append(group);
     }
-    logDebug("ZEVAVisualizationPipelineItem::create() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::create() finished.");
 }
 
 void ZEVAVisualizationPipelineItem::update(ZEVAVisualElement::AbortFlag const& abort)
 {
-    logDebug("ZEVAVisualizationPipelineItem::update() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::update() called.");
     Q_ASSERT(_displayState);
     vtkSmartPointer<vtkTimerLog> const total = ZEVAVisualStyle::startedTimer();
     for (int g = 0; g < _groups.size() && !abort; ++g) {
@@ -70,8 +65,8 @@ void ZEVAVisualizationPipelineItem::update(ZEVAVisualElement::AbortFlag const& a
         vtkSmartPointer<vtkTimerLog> const groupTimer = ZEVAVisualStyle::startedTimer();
         ZEVADisplayGroup::Ptr const displayGroup = _displayState->getGroup(group->getType());
         Q_ASSERT(displayGroup);
-        logDebug(QString());
-        logDebug("group " + layerTitle(*displayGroup) + "-->");
+        ZEVALog::Instance()->logDebug(QString());
+        ZEVALog::Instance()->logDebug("group " + layerTitle(*displayGroup) + "-->");
         group->update(displayGroup->getParameters(), displayGroup->isVisible());
         QVector<ZEVAVisualElement::Ptr> const& elements = group->getElements();
         for (int e = 0; e < elements.size() && !abort; ++e) {
@@ -79,21 +74,21 @@ void ZEVAVisualizationPipelineItem::update(ZEVAVisualElement::AbortFlag const& a
             vtkSmartPointer<vtkTimerLog> const layerTimer = ZEVAVisualStyle::startedTimer();
             ZEVADisplayLayer::Ptr const layer = _displayState->getLayer(element->getType());
             Q_ASSERT(layer);
-            logDebug(QString());
-            logDebug("layer " + layerTitle(*layer) + "-->");
+            ZEVALog::Instance()->logDebug(QString());
+            ZEVALog::Instance()->logDebug("layer " + layerTitle(*layer) + "-->");
             element->update(layer->getParameters(), layer->isVisible(), abort);
-            logDebug("<--layer " + layerTitle(*layer) + ": " + ZEVAVisualStyle::elapsedSeconds(layerTimer)
+            ZEVALog::Instance()->logDebug("<--layer " + layerTitle(*layer) + ": " + ZEVAVisualStyle::elapsedSeconds(layerTimer)
                      + " seconds.");
         }
-        logDebug(QString());
-        logDebug("<--group " + layerTitle(*displayGroup) + ": " + ZEVAVisualStyle::elapsedSeconds(groupTimer)
+        ZEVALog::Instance()->logDebug(QString());
+        ZEVALog::Instance()->logDebug("<--group " + layerTitle(*displayGroup) + ": " + ZEVAVisualStyle::elapsedSeconds(groupTimer)
                  + " seconds.");
     }
-    logDebug(QString());
-    logDebug("total: " + ZEVAVisualStyle::elapsedSeconds(total) + " seconds.");
+    ZEVALog::Instance()->logDebug(QString());
+    ZEVALog::Instance()->logDebug("total: " + ZEVAVisualStyle::elapsedSeconds(total) + " seconds.");
     if (abort)
-        logDebug("ZEVAVisualizationPipelineItem::update(): ABORTED!");
-    logDebug("ZEVAVisualizationPipelineItem::update() finished.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::update(): ABORTED!");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipelineItem::update() finished.");
 }
 
 void ZEVAVisualizationPipelineItem::readResults()
@@ -113,12 +108,12 @@ void ZEVAVisualizationPipelineItem::readResults()
             vtkSmartPointer<vtkProp> const prop = element->getProp();
             if (!layer->isVisible() || !prop)
                 continue;
-            logDebug("Add prop: order=" + QString::number(layer->getDrawOrder()) + ", layer: " + layer->getName());
+            ZEVALog::Instance()->logDebug("Add prop: order=" + QString::number(layer->getDrawOrder()) + ", layer: " + layer->getName());
             byDrawOrder.insert(layer->getDrawOrder(), prop);
         }
     }
     for (auto entry = byDrawOrder.constBegin(); entry != byDrawOrder.constEnd(); ++entry) {
-        logDebug("Add res: order=" + QString::number(entry.key()));
+        ZEVALog::Instance()->logDebug("Add res: order=" + QString::number(entry.key()));
         result->AddPart(entry.value());
     }
     _result = result;
@@ -140,22 +135,22 @@ ZEVAVisualizationPipeline::ZEVAVisualizationPipeline()
     , _finished(false)
     , _abort(false)
 {
-    logDebug("ZEVAVisualizationPipeline::ZEVAVisualizationPipeline() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::ZEVAVisualizationPipeline() called.");
     start(QThread::InheritPriority);
-    logDebug("ZEVAVisualizationPipeline::ZEVAVisualizationPipeline() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::ZEVAVisualizationPipeline() finished.");
 }
 
 ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline()
 {
-    logDebug("ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline() called.");
     stop();
     wait();
-    logDebug("ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline() finished.");
 }
 
 void ZEVAVisualizationPipeline::addInput(ZEVAVisualizationPipelineItem::Ptr item)
 {
-    logDebug("ZEVAVisualizationPipeline::addInput() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::addInput() called.");
     Q_ASSERT(item);
     {
         QMutexLocker lock(&_mutex);
@@ -164,7 +159,7 @@ void ZEVAVisualizationPipeline::addInput(ZEVAVisualizationPipelineItem::Ptr item
         item->setInUse(true);
         _input.enqueue(item);
     }
-    logDebug("ZEVAVisualizationPipeline::addInput() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::addInput() finished.");
 }
 
 ZEVAVisualizationPipelineItem::Ptr ZEVAVisualizationPipeline::getResultItem()
@@ -183,7 +178,7 @@ void ZEVAVisualizationPipeline::addOutput(ZEVAVisualizationPipelineItem::Ptr ite
 // its loop (it is true from start() until run() has returned).
 void ZEVAVisualizationPipeline::stop()
 {
-    logDebug("ZEVAVisualizationPipeline::stop() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() called.");
     {
         QMutexLocker lock(&_mutex);
         _abort = true;
@@ -192,26 +187,26 @@ void ZEVAVisualizationPipeline::stop()
     }
     while (!_finished && isRunning())
         QThread::usleep(1000);
-    logDebug("ZEVAVisualizationPipeline::stop() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() finished.");
 }
 
 void ZEVAVisualizationPipeline::abort()
 {
-    logDebug("ZEVAVisualizationPipeline::abort() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::abort() called.");
     _abort = true;
-    logDebug("ZEVAVisualizationPipeline::abort() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::abort() finished.");
 }
 
 void ZEVAVisualizationPipeline::run()
 {
-    logDebug("ZEVAVisualizationPipeline::run() called.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run() called.");
     while (_running) {
         ZEVAVisualizationPipelineItem::Ptr item = takeInput();
         if (item)
             process(item);
         QThread::usleep(1);
     }
-    logDebug("ZEVAVisualizationPipeline::run() finished.");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run() finished.");
     _finished = true;
 }
 
@@ -223,17 +218,17 @@ ZEVAVisualizationPipelineItem::Ptr ZEVAVisualizationPipeline::takeInput()
     if (!_input.isEmpty())
         return _input.dequeue();
     if (_running) {
-        logDebug("ZEVAVisualizationPipeline::run(): Input queue empty, going to wait.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run(): Input queue empty, going to wait.");
         _wakeUp.wait(&_mutex);
-        logDebug("ZEVAVisualizationPipeline::run(): Woke up.");
+        ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run(): Woke up.");
     }
     return ZEVAVisualizationPipelineItem::Ptr();
 }
 
 void ZEVAVisualizationPipeline::process(ZEVAVisualizationPipelineItem::Ptr const& item)
 {
-    logDebug("ZEVAVisualizationPipeline::run(): New input data.");
-    logDebug("Update visualization-->");
+    ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run(): New input data.");
+    ZEVALog::Instance()->logDebug("Update visualization-->");
     try {
         item->update(_abort);
         if (!_abort) {
@@ -243,10 +238,10 @@ void ZEVAVisualizationPipeline::process(ZEVAVisualizationPipelineItem::Ptr const
     } catch (std::exception const& e) {
         ZEVALog::Instance()->logError(QString("Building the 3D scene failed: ") + e.what());
     }
-    logDebug("<--Update visualization");
+    ZEVALog::Instance()->logDebug("<--Update visualization");
     item->setInUse(false);
-    logDebug("Signal: visualizationFinished");
+    ZEVALog::Instance()->logDebug("Signal: visualizationFinished");
     if (_abort)
-        logDebug("ZEVAVisualizationPipeline::run(): ABORTED!");
+        ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::run(): ABORTED!");
     emit allDone();
 }
