@@ -423,4 +423,34 @@ TEST_F(ServiceRun, TerminationDuringAJobEndsCleanly)
     EXPECT_TRUE(QDir(path("images")).entryList(QDir::Hidden | QDir::Files).filter(".partial").isEmpty());
 }
 
+TEST_F(ServiceRun, SiteNameCannotLeaveTheOutputDirectory)
+{
+    startService();
+    SampleData::SampleProductSpec spec = volume(moment(0));
+    spec.site = "KOR/../x y";
+    deliver(spec, "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    EXPECT_EQ(images(), QStringList() << "KOR_.._X_Y_Z_" + SampleData::productFileName(spec).mid(3, 12) + ".png");
+    EXPECT_EQ(QDir(path("")).entryList(QStringList() << "*.png", QDir::Files), QStringList());
+}
+
+TEST_F(ServiceRun, FailedWriteKeepsThePreviousPictureAndTheServiceGoesOn)
+{
+    startService();
+    SampleData::SampleProductSpec spec = volume(moment(0));
+    QString name = "KORPPOO_Z_" + SampleData::productFileName(spec).mid(3, 12) + ".png";
+    TestEnvironment::writeTextFile(path("images/" + name), "previous picture");
+    // A directory where the temporary image file should go makes the write fail.
+    QDir().mkpath(path("images/." + name + ".partial"));
+    deliver(spec, "3d");
+    ASSERT_TRUE(waitForLog("E: Writing output failed: " + path("images/" + name))) << log().toStdString();
+    ASSERT_TRUE(waitForLog("N: File visualization ignored."));
+    EXPECT_FALSE(log().contains("N: File visualized in"));
+    EXPECT_EQ(TestEnvironment::readTextFile(path("images/" + name)), "previous picture");
+
+    QDir(path("images/." + name + ".partial")).removeRecursively();
+    deliver(volume(moment(5)), "3d");
+    ASSERT_TRUE(waitForImages(2)) << log().toStdString();
+}
+
 }
