@@ -453,4 +453,13 @@ TEST_F(ServiceRun, FailedWriteKeepsThePreviousPictureAndTheServiceGoesOn)
     ASSERT_TRUE(waitForImages(2)) << log().toStdString();
 }
 
+TEST_F(ServiceRun, ProductDirectoryCreatedAfterStartIsWatched)
+{
+    QDir(path("3d")).removeRecursively();
+    startService();
+    QDir().mkpath(path("3d"));
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+}
+
 }
