@@ -51,17 +51,17 @@ double raw(double dbz)
     return std::floor(2.0 * dbz + 64.0 + 0.5);
 }
 
-SampleData::SampleProductSpec volumeSpec()
+SampleData::SampleProduct volumeSample()
 {
-    SampleData::SampleProductSpec spec;
-    spec.xPoints = 500;
-    spec.yPoints = 500;
-    spec.zPoints = 20;
-    spec.xSpacingCm = 50000;
-    spec.ySpacingCm = 50000;
-    spec.zSpacingCm = 75000;
-    spec.rawType = SampleData::RAW_DBZ8;
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.xPoints = 500;
+    sampleFile.yPoints = 500;
+    sampleFile.zPoints = 20;
+    sampleFile.xSpacingCm = 50000;
+    sampleFile.ySpacingCm = 50000;
+    sampleFile.zSpacingCm = 75000;
+    sampleFile.rawType = SampleData::RAW_DBZ8;
+    return sampleFile;
 }
 
 double seconds(QElapsedTimer const& clock)
@@ -243,7 +243,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QString const path = QDir(dir.path()).absoluteFilePath("storm.prd");
     QString error;
-    if (!SampleData::writeProductFile(path, volumeSpec(), &error)) {
+    if (!SampleData::writeProductFile(path, volumeSample(), &error)) {
         std::fprintf(stderr, "cannot write the volume: %s\n", qPrintable(error));
         return 1;
     }

@@ -29,21 +29,21 @@ public:
     {
         qint64 const now = QDateTime::currentSecsSinceEpoch();
         QDateTime const newest = QDateTime::fromSecsSinceEpoch(now - now % INTERVAL_SECS, Qt::UTC);
-        SampleData::SampleProductSpec spec;
-        spec.xPoints = 4;
-        spec.yPoints = 4;
+        SampleData::SampleProduct sampleFile;
+        sampleFile.xPoints = 4;
+        sampleFile.yPoints = 4;
         for (int step = 0; _count < FILE_COUNT; ++step)
             for (QString const& site : SITES)
                 for (int product : PRODUCTS)
                     for (int rawType : RAW_TYPES) {
                         if (_count == FILE_COUNT)
                             return;
-                        spec.site = site;
-                        spec.productType = product;
-                        spec.rawType = rawType;
-                        spec.zPoints = product == SampleData::PRODUCT_CAPPI ? 4 : 1;
-                        spec.time = newest.addSecs(-INTERVAL_SECS * step);
-                        if (SampleData::writeProductFile(_dir.filePath(SampleData::productFileName(spec)), spec))
+                        sampleFile.site = site;
+                        sampleFile.productType = product;
+                        sampleFile.rawType = rawType;
+                        sampleFile.zPoints = product == SampleData::PRODUCT_CAPPI ? 4 : 1;
+                        sampleFile.time = newest.addSecs(-INTERVAL_SECS * step);
+                        if (SampleData::writeProductFile(_dir.filePath(SampleData::productFileName(sampleFile)), sampleFile))
                             ++_count;
                     }
     }

@@ -22,23 +22,23 @@
 
 namespace {
 
-SampleData::SampleProductSpec volumeSpec(int index)
+SampleData::SampleProduct volumeSample(int index)
 {
-    SampleData::SampleProductSpec spec;
-    spec.xPoints = 8;
-    spec.yPoints = 8;
-    spec.zPoints = 3;
-    spec.time = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60 * index);
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.xPoints = 8;
+    sampleFile.yPoints = 8;
+    sampleFile.zPoints = 3;
+    sampleFile.time = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60 * index);
+    return sampleFile;
 }
 
 // Fills the directory without a watcher on it: plain writes are enough.
 bool fillDirectory(QString const& dir, int count)
 {
     for (int i = 0; i < count; ++i) {
-        SampleData::SampleProductSpec spec = volumeSpec(i);
-        QFile file(QDir(dir).absoluteFilePath(SampleData::productFileName(spec)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(SampleData::productBytes(spec)) < 0)
+        SampleData::SampleProduct sampleFile = volumeSample(i);
+        QFile file(QDir(dir).absoluteFilePath(SampleData::productFileName(sampleFile)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(SampleData::productBytes(sampleFile)) < 0)
             return false;
     }
     return true;
@@ -135,9 +135,9 @@ bool measure(int fileCount, int samples)
     std::vector<double> arrivals;
     std::vector<double> notifications;
     for (int i = 0; i < samples; ++i) {
-        SampleData::SampleProductSpec spec = volumeSpec(fileCount + 2 * i);
-        QString name = SampleData::productFileName(spec);
-        if (!SampleData::writeProductFile(QDir(staging).absoluteFilePath(name), spec))
+        SampleData::SampleProduct sampleFile = volumeSample(fileCount + 2 * i);
+        QString name = SampleData::productFileName(sampleFile);
+        if (!SampleData::writeProductFile(QDir(staging).absoluteFilePath(name), sampleFile))
             return false;
         observer.awaited = QDir(watched).absoluteFilePath(name);
         double ms = timeArrival(observer.loop, QDir(staging).absoluteFilePath(name), observer.awaited);
@@ -147,7 +147,7 @@ bool measure(int fileCount, int samples)
         idle(300);
 
         // Same rename, timed to the plain notification only.
-        SampleData::SampleProductSpec other = volumeSpec(fileCount + 2 * i + 1);
+        SampleData::SampleProduct other = volumeSample(fileCount + 2 * i + 1);
         QString otherName = SampleData::productFileName(other);
         SampleData::writeProductFile(QDir(staging).absoluteFilePath(otherName), other);
         ms = timeArrival(plainLoop, QDir(staging).absoluteFilePath(otherName), QDir(watched).absoluteFilePath(otherName));

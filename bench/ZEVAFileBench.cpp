@@ -21,17 +21,17 @@ class ProductDirectory
 public:
     ProductDirectory()
     {
-        SampleData::SampleProductSpec spec;
-        spec.xPoints = 40;
-        spec.yPoints = 40;
-        spec.zPoints = 10;
+        SampleData::SampleProduct sampleFile;
+        sampleFile.xPoints = 40;
+        sampleFile.yPoints = 40;
+        sampleFile.zPoints = 10;
         QDateTime const start(QDate(2024, 6, 15), QTime(0, 0), Qt::UTC);
         for (int n = 0; n < FILE_COUNT; ++n) {
-            spec.time = start.addSecs(60 * n);
-            QString const path = _dir.filePath(SampleData::productFileName(spec));
+            sampleFile.time = start.addSecs(60 * n);
+            QString const path = _dir.filePath(SampleData::productFileName(sampleFile));
             QFile file(path);
             if (file.open(QIODevice::WriteOnly))
-                file.write(SampleData::productHeader(spec) + QByteArray(40 * 40 * 10, '\1'));
+                file.write(SampleData::productHeader(sampleFile) + QByteArray(40 * 40 * 10, '\1'));
             _paths << path;
         }
     }

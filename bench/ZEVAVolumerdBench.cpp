@@ -119,11 +119,11 @@ QString readText(QString const& path)
 }
 
 // The sample writer's default volume at the given minute after a fixed start.
-SampleData::SampleProductSpec volumeAt(int minute)
+SampleData::SampleProduct volumeAt(int minute)
 {
-    SampleData::SampleProductSpec spec;
-    spec.time = QDateTime(QDate(2026, 6, 15), QTime(0, 0), Qt::UTC).addSecs(60 * minute);
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.time = QDateTime(QDate(2026, 6, 15), QTime(0, 0), Qt::UTC).addSecs(60 * minute);
+    return sampleFile;
 }
 
 // Runs the event loop until the predicate holds, the timeout passes or the run is interrupted. The
@@ -287,11 +287,11 @@ public:
     }
 
     // Writes the volume beside the watched directory; rename() then delivers it at once.
-    QString stage(SampleData::SampleProductSpec const& spec)
+    QString stage(SampleData::SampleProduct const& sampleFile)
     {
-        QString const staged = path("staging/" + SampleData::productFileName(spec));
+        QString const staged = path("staging/" + SampleData::productFileName(sampleFile));
         QString error;
-        if (!SampleData::writeProductFile(staged, spec, &error)) {
+        if (!SampleData::writeProductFile(staged, sampleFile, &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(staged), qPrintable(error));
             return QString();
         }
@@ -305,9 +305,9 @@ public:
                == 0;
     }
 
-    QString imageOf(SampleData::SampleProductSpec const& spec) const
+    QString imageOf(SampleData::SampleProduct const& sampleFile) const
     {
-        return path("images/KORPPOO_Z_" + SampleData::productFileName(spec).mid(3, 12) + ".png");
+        return path("images/KORPPOO_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + ".png");
     }
 
     int imageCount() const { return QDir(path("images")).entryList({ "*.png" }, QDir::Files).size(); }
@@ -322,9 +322,9 @@ private:
 // One volume renamed in, timed until its picture is there.
 bool measureOne(ServiceRun& service, int minute, Figures* latency)
 {
-    SampleData::SampleProductSpec const spec = volumeAt(minute);
-    QString const staged = service.stage(spec);
-    QString const image = service.imageOf(spec);
+    SampleData::SampleProduct const sampleFile = volumeAt(minute);
+    QString const staged = service.stage(sampleFile);
+    QString const image = service.imageOf(sampleFile);
     if (staged.isEmpty())
         return false;
     QElapsedTimer clock;
@@ -350,11 +350,11 @@ struct BurstResult
 // picture timeout.
 bool measureBurst(ServiceRun& service, int firstMinute, int count, BurstResult* result)
 {
-    std::vector<SampleData::SampleProductSpec> specs;
+    std::vector<SampleData::SampleProduct> sampleFiles;
     QStringList staged;
     for (int i = 0; i < count; ++i) {
-        specs.push_back(volumeAt(firstMinute + i));
-        staged << service.stage(specs.back());
+        sampleFiles.push_back(volumeAt(firstMinute + i));
+        staged << service.stage(sampleFiles.back());
         if (staged.last().isEmpty())
             return false;
     }
@@ -375,8 +375,8 @@ bool measureBurst(ServiceRun& service, int firstMinute, int count, BurstResult* 
     }
     result->total = seconds(clock);
     result->images = seen;
-    for (SampleData::SampleProductSpec const& spec : specs)
-        if (!QFile::exists(service.imageOf(spec)))
+    for (SampleData::SampleProduct const& sampleFile : sampleFiles)
+        if (!QFile::exists(service.imageOf(sampleFile)))
             ++result->missing;
     return true;
 }
@@ -384,12 +384,12 @@ bool measureBurst(ServiceRun& service, int firstMinute, int count, BurstResult* 
 // The plain program on one of the delivered files: read, filters, mapper, render, PNG.
 double runFloor(QString const& product, bool volume, QString const& png)
 {
-    SampleData::SampleProductSpec const spec;
+    SampleData::SampleProduct const sampleFile;
     MinimalVtkPipeline::VolumeFile file;
     file.path = QFile::encodeName(product).toStdString();
-    file.xPoints = spec.xPoints;
-    file.yPoints = spec.yPoints;
-    file.zPoints = spec.zPoints;
+    file.xPoints = sampleFile.xPoints;
+    file.yPoints = sampleFile.yPoints;
+    file.zPoints = sampleFile.zPoints;
 
     // Reflectivity in raw 8-bit units (2 dBZ + 64); the product's defaults put the iso-surface at
     // the lowest value and the volume ramp from the lowest value to 70 % of the highest.

@@ -68,21 +68,21 @@ protected:
     QString write3d(QDateTime const& time, int rawType = SampleData::RAW_DBZ8,
                     QString const& dir3d = QStringLiteral("3d")) const
     {
-        SampleData::SampleProductSpec spec = baseSpec(time);
-        spec.productType = SampleData::PRODUCT_CAPPI;
-        spec.rawType = rawType;
-        spec.zPoints = 3;
+        SampleData::SampleProduct sampleFile = baseSample(time);
+        sampleFile.productType = SampleData::PRODUCT_CAPPI;
+        sampleFile.rawType = rawType;
+        sampleFile.zPoints = 3;
         QDir(_dir.path()).mkpath(dir3d);
-        return write(path(dir3d), spec);
+        return write(path(dir3d), sampleFile);
     }
 
     QString write2d(int productType, QDateTime const& time, QString const& dir2d = QStringLiteral("2d")) const
     {
-        SampleData::SampleProductSpec spec = baseSpec(time);
-        spec.productType = productType;
-        spec.zPoints = 1;
+        SampleData::SampleProduct sampleFile = baseSample(time);
+        sampleFile.productType = productType;
+        sampleFile.zPoints = 1;
         QDir(_dir.path()).mkpath(dir2d);
-        return write(path(dir2d), spec);
+        return write(path(dir2d), sampleFile);
     }
 
     ZEVADataStore::Ptr makeStore(QString const& dir3d = QStringLiteral("3d"),
@@ -94,21 +94,21 @@ protected:
     }
 
 private:
-    static SampleData::SampleProductSpec baseSpec(QDateTime const& time)
+    static SampleData::SampleProduct baseSample(QDateTime const& time)
     {
-        SampleData::SampleProductSpec spec;
-        spec.time = time;
-        spec.xPoints = spec.yPoints = 241;
-        spec.siteLatitude = SITE_LATITUDE;
-        spec.siteLongitude = SITE_LONGITUDE;
-        return spec;
+        SampleData::SampleProduct sampleFile;
+        sampleFile.time = time;
+        sampleFile.xPoints = sampleFile.yPoints = 241;
+        sampleFile.siteLatitude = SITE_LATITUDE;
+        sampleFile.siteLongitude = SITE_LONGITUDE;
+        return sampleFile;
     }
 
-    static QString write(QString const& dir, SampleData::SampleProductSpec const& spec)
+    static QString write(QString const& dir, SampleData::SampleProduct const& sampleFile)
     {
-        QString const file = QDir(dir).filePath(SampleData::productFileName(spec));
+        QString const file = QDir(dir).filePath(SampleData::productFileName(sampleFile));
         QString error;
-        EXPECT_TRUE(SampleData::writeProductFile(file, spec, &error)) << error.toStdString();
+        EXPECT_TRUE(SampleData::writeProductFile(file, sampleFile, &error)) << error.toStdString();
         return ZEVAFile(file).getTime();
     }
 

@@ -91,9 +91,9 @@ TEST_F(ZEVADataStoreTest, ObserverHearsEachIndexsChangesOnceOnTheStoresThread)
     ZEVADataStore::Ptr store(new ZEVADataStore(&_observer));
     setDirectories(*store, "3d", "2d");
 
-    QString first = writeProduct(path("3d"), volumeSpec(0));
-    QString second = writeProduct(path("3d"), volumeSpec(5));
-    QString product = writeProduct(path("2d"), productSpec2d(0));
+    QString first = writeProduct(path("3d"), volumeSample(0));
+    QString second = writeProduct(path("3d"), volumeSample(5));
+    QString product = writeProduct(path("2d"), productSample2d(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] {
         return RecordingObserver::allAdded(_observer.calls3d).size() >= 2 && !_observer.calls2d.isEmpty();
     }));
@@ -118,16 +118,16 @@ TEST_F(ZEVADataStoreTest, FileDeletedBeforeItWasIndexedIsNeverReported)
 {
     ZEVADataStore::Ptr store(new ZEVADataStore(&_observer));
     setDirectories(*store, "3d", "2d");
-    SampleData::SampleProductSpec spec = volumeSpec(0);
-    QString partial = QDir(path("3d")).absoluteFilePath(SampleData::productFileName(spec));
+    SampleData::SampleProduct sampleFile = volumeSample(0);
+    QString partial = QDir(path("3d")).absoluteFilePath(SampleData::productFileName(sampleFile));
     QFile file(partial);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(SampleData::productHeader(spec));
+    file.write(SampleData::productHeader(sampleFile));
     file.close();
     settle(300);
     ASSERT_TRUE(QFile::remove(partial));
 
-    QString marker = writeProduct(path("3d"), volumeSpec(5));
+    QString marker = writeProduct(path("3d"), volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !_observer.calls3d.isEmpty(); }));
     settle(1500);
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), QStringList{marker});
@@ -164,9 +164,9 @@ TEST_F(ZEVADataStoreTest, SetDirectoriesReplacesOnlyThePartsWhosePathsChanged)
     EXPECT_EQ(store->getLandmarkList(), landmarks);
 
     // The observer stays with the new watcher; the old directory is no longer heard.
-    writeProduct(path("2d"), productSpec2d(0));
-    QString product = writeProduct(path("other"), productSpec2d(5));
-    QString volume = writeProduct(path("3d"), volumeSpec(0));
+    writeProduct(path("2d"), productSample2d(0));
+    QString product = writeProduct(path("other"), productSample2d(5));
+    QString volume = writeProduct(path("3d"), volumeSample(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !_observer.calls2d.isEmpty() && !_observer.calls3d.isEmpty(); }));
     settle(1000);
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls2d), QStringList{product});
@@ -176,10 +176,10 @@ TEST_F(ZEVADataStoreTest, SetDirectoriesReplacesOnlyThePartsWhosePathsChanged)
 TEST_F(ZEVADataStoreTest, LatestDataIsTheNewestDataTimeAndTiesGoToTheFirstKey)
 {
     // Written in reverse key order, so that arrival order cannot decide.
-    writeProduct(path("3d"), volumeSpec(30, "BRAVO"));
-    writeProduct(path("3d"), volumeSpec(30, "ALPHA", SampleData::RAW_DBZ8));
-    writeProduct(path("3d"), volumeSpec(30, "ALPHA", SampleData::RAW_VELOCITY8));
-    writeProduct(path("3d"), volumeSpec(10, "ALPHA"));
+    writeProduct(path("3d"), volumeSample(30, "BRAVO"));
+    writeProduct(path("3d"), volumeSample(30, "ALPHA", SampleData::RAW_DBZ8));
+    writeProduct(path("3d"), volumeSample(30, "ALPHA", SampleData::RAW_VELOCITY8));
+    writeProduct(path("3d"), volumeSample(10, "ALPHA"));
     ZEVADataStore::Ptr store(new ZEVADataStore(nullptr));
     EXPECT_FALSE(store->getLatestData("*", "*", "*"));
     setDirectories(*store, "3d", "2d");
@@ -202,7 +202,7 @@ TEST_F(ZEVADataStoreTest, LatestDataIsTheNewestDataTimeAndTiesGoToTheFirstKey)
         ASSERT_TRUE(latest);
         EXPECT_EQ(latest->getSite(), c.expectedSite);
         EXPECT_EQ(latest->getConfiguration(), c.expectedConfiguration);
-        EXPECT_EQ(latest->getFile()->getDataTime(), volumeSpec(30).time);
+        EXPECT_EQ(latest->getFile()->getDataTime(), volumeSample(30).time);
     }
     EXPECT_FALSE(store->getLatestData("CHARLIE", "*", "*"));
 
@@ -210,11 +210,11 @@ TEST_F(ZEVADataStoreTest, LatestDataIsTheNewestDataTimeAndTiesGoToTheFirstKey)
     store->getDataSequence(sequence, "alpha", "*", "Z");
     ASSERT_EQ(sequence.size(), 3);
     EXPECT_FALSE(sequence[0]);
-    EXPECT_EQ(sequence[1]->getFile()->getDataTime(), volumeSpec(10).time);
-    EXPECT_EQ(sequence[2]->getFile()->getDataTime(), volumeSpec(30).time);
+    EXPECT_EQ(sequence[1]->getFile()->getDataTime(), volumeSample(10).time);
+    EXPECT_EQ(sequence[2]->getFile()->getDataTime(), volumeSample(30).time);
 
     // A data time in the future is the latest.
-    SampleData::SampleProductSpec future = volumeSpec(0, "BRAVO");
+    SampleData::SampleProduct future = volumeSample(0, "BRAVO");
     future.time = QDateTime::currentDateTimeUtc().addDays(1);
     QString futurePath = writeProduct(path("3d"), future);
     ASSERT_TRUE(TestEnvironment::waitFor([&] {
@@ -231,7 +231,7 @@ TEST_F(ZEVADataStoreTest, MissingDirectoryFindsNothingUntilItAppears)
     EXPECT_FALSE(store->getLatestData("*", "*", "*"));
 
     ASSERT_TRUE(QDir().mkpath(path("later")));
-    QString volume = writeProduct(path("later"), volumeSpec(0));
+    QString volume = writeProduct(path("later"), volumeSample(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !_observer.calls3d.isEmpty(); }, 5000));
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), QStringList{volume});
     ZEVAFileLeaf::Ptr latest = store->getLatestData("*", "*", "*");
@@ -242,7 +242,7 @@ TEST_F(ZEVADataStoreTest, MissingDirectoryFindsNothingUntilItAppears)
 TEST_F(ZEVADataStoreTest, ReadersOnAnotherThreadSearchWhileFilesArriveAndDirectoriesChange)
 {
     for (int minute = 0; minute < 20; ++minute)
-        writeProduct(path("other"), volumeSpec(minute, "OTHER"));
+        writeProduct(path("other"), volumeSample(minute, "OTHER"));
     ZEVADataStore::Ptr store(new ZEVADataStore(&_observer));
     setDirectories(*store, "3d", "2d");
 
@@ -265,7 +265,7 @@ TEST_F(ZEVADataStoreTest, ReadersOnAnotherThreadSearchWhileFilesArriveAndDirecto
 
     QStringList written;
     for (int minute = 0; minute < 40; ++minute) {
-        written << writeProduct(path("3d"), volumeSpec(minute));
+        written << writeProduct(path("3d"), volumeSample(minute));
         if (minute % 10 == 9) {
             setDirectories(*store, "other", "2d");
             setDirectories(*store, "3d", "2d");

@@ -27,12 +27,12 @@ protected:
 
 TEST_F(ZEVADirectoryBuildTest, AMixedDirectoryYieldsVolumesIn3DAndSingleLevelProductsIn2D)
 {
-    _dir.write(volumeSpec("KORPPOO", SampleData::RAW_DBZ8, T0));
-    _dir.write(volumeSpec("KORPPOO", SampleData::RAW_VELOCITY8, T0));
-    _dir.write(volumeSpec("VANTAA", SampleData::RAW_DBZ8, T1));
-    _dir.write(flatSpec("KORPPOO", SampleData::PRODUCT_MAX, SampleData::RAW_DBZ8, T0));
-    _dir.write(flatSpec("KORPPOO", SampleData::PRODUCT_CAPPI, SampleData::RAW_DBZ8, T0), "KOR" + timeKey(T0) + "_1.prd");
-    _dir.write(flatSpec("VANTAA", SampleData::PRODUCT_SRI, SampleData::RAW_RAINRATE16, T1));
+    _dir.write(volumeSample("KORPPOO", SampleData::RAW_DBZ8, T0));
+    _dir.write(volumeSample("KORPPOO", SampleData::RAW_VELOCITY8, T0));
+    _dir.write(volumeSample("VANTAA", SampleData::RAW_DBZ8, T1));
+    _dir.write(flatSample("KORPPOO", SampleData::PRODUCT_MAX, SampleData::RAW_DBZ8, T0));
+    _dir.write(flatSample("KORPPOO", SampleData::PRODUCT_CAPPI, SampleData::RAW_DBZ8, T0), "KOR" + timeKey(T0) + "_1.prd");
+    _dir.write(flatSample("VANTAA", SampleData::PRODUCT_SRI, SampleData::RAW_RAINRATE16, T1));
 
     ZEVA3DTop const top3d(_dir.path());
     ZEVA2DTop const top2d(_dir.path());
@@ -47,14 +47,14 @@ TEST_F(ZEVADirectoryBuildTest, AMixedDirectoryYieldsVolumesIn3DAndSingleLevelPro
                            resultKey("VANTAA", "SRI", "R", T1)}));
 }
 
-TEST_F(ZEVADirectoryBuildTest, ConstructionSkipsBrokenHiddenLinkedAndSpecialEntriesSilently)
+TEST_F(ZEVADirectoryBuildTest, ConstructionSkipsBrokenHiddenLinkedAndSampleialEntriesSilently)
 {
-    _dir.write(volumeSpec());
+    _dir.write(volumeSample());
     for (BrokenKind kind : SampleData::allBrokenKinds())
         _dir.writeBroken(kind, "KOR" + timeKey(T1) + "_" + SampleData::brokenKindName(kind) + ".prd");
-    _dir.write(volumeSpec("HIDDEN"), ".HID" + timeKey(T1) + ".prd");
+    _dir.write(volumeSample("HIDDEN"), ".HID" + timeKey(T1) + ".prd");
     ProductDirectory elsewhere;
-    QString const outside = elsewhere.write(volumeSpec("OUTSIDE"));
+    QString const outside = elsewhere.write(volumeSample("OUTSIDE"));
     ASSERT_TRUE(QFile::link(elsewhere.filePath(outside), _dir.filePath("OUT" + timeKey(T1) + ".prd")));
     ASSERT_TRUE(QDir(_dir.path()).mkdir("SUB" + timeKey(T1) + ".prd"));
     // Opening a pipe would block.
@@ -70,9 +70,9 @@ TEST_F(ZEVADirectoryBuildTest, ConstructionSkipsBrokenHiddenLinkedAndSpecialEntr
 TEST_F(ZEVADirectoryBuildTest, ConstructionKeepsTheFirstOfDuplicatesInCaseInsensitiveNameOrder)
 {
     // Same four keys under two names; "b" sorts before "C" only without regard to case.
-    SampleData::SampleProductSpec const spec = volumeSpec();
-    _dir.write(spec, "C_Z" + timeKey(T0) + ".prd");
-    _dir.write(spec, "b_Z" + timeKey(T0) + ".prd");
+    SampleData::SampleProduct const sampleFile = volumeSample();
+    _dir.write(sampleFile, "C_Z" + timeKey(T0) + ".prd");
+    _dir.write(sampleFile, "b_Z" + timeKey(T0) + ".prd");
 
     ZEVA3DTop const top(_dir.path());
 
@@ -94,10 +94,10 @@ TEST_F(ZEVADirectoryBuildTest, AddFileResultsAndLogLinesByKindOfFile)
     };
     ZEVA3DTop top3d(_dir.path());
     ZEVA2DTop top2d(_dir.path());
-    SampleData::SampleProductSpec noProductName = flatSpec();
+    SampleData::SampleProduct noProductName = flatSample();
     noProductName.productType = 7;
-    QString const volume = _dir.write(volumeSpec());
-    QString const flatCappi = _dir.write(flatSpec("KORPPOO", SampleData::PRODUCT_CAPPI), "KOR" + timeKey(T1) + "_C.prd");
+    QString const volume = _dir.write(volumeSample());
+    QString const flatCappi = _dir.write(flatSample("KORPPOO", SampleData::PRODUCT_CAPPI), "KOR" + timeKey(T1) + "_C.prd");
     QString const unnamed = _dir.write(noProductName, "KOR" + timeKey(T1) + "_N.prd");
     QString const empty = _dir.writeBroken(BrokenKind::Empty, "EMPTY.prd");
     QString const zeros = _dir.writeBroken(BrokenKind::ShortZeros, "ZEROS.prd");
@@ -144,8 +144,8 @@ TEST_F(ZEVADirectoryBuildTest, AddFileResultsAndLogLinesByKindOfFile)
 TEST_F(ZEVADirectoryBuildTest, AddingTheSameKeysAgainIsRefusedAndTheFirstFileStays)
 {
     ZEVA3DTop top(_dir.path());
-    QString const first = _dir.write(volumeSpec());
-    QString const second = _dir.write(volumeSpec(), "XYZ" + timeKey(T0) + "_copy.prd");
+    QString const first = _dir.write(volumeSample());
+    QString const second = _dir.write(volumeSample(), "XYZ" + timeKey(T0) + "_copy.prd");
 
     {
         TestLogCapture log;
@@ -171,7 +171,7 @@ TEST_F(ZEVADirectoryBuildTest, AddingTheSameKeysAgainIsRefusedAndTheFirstFileSta
 TEST_F(ZEVADirectoryBuildTest, AbsoluteNamesAreUsedUnchanged)
 {
     ProductDirectory elsewhere;
-    QString const name = elsewhere.write(volumeSpec());
+    QString const name = elsewhere.write(volumeSample());
     ZEVA3DTop top(_dir.path());
 
     EXPECT_EQ(top.addFile(elsewhere.filePath(name)), 0);
@@ -180,9 +180,9 @@ TEST_F(ZEVADirectoryBuildTest, AbsoluteNamesAreUsedUnchanged)
 
 TEST_F(ZEVADirectoryBuildTest, RemoveFileTakesOutTheLeafAndEmptyParents)
 {
-    QString const z = _dir.write(volumeSpec("KORPPOO", SampleData::RAW_DBZ8));
-    QString const v = _dir.write(volumeSpec("KORPPOO", SampleData::RAW_VELOCITY8));
-    QString const other = _dir.write(volumeSpec("VANTAA"));
+    QString const z = _dir.write(volumeSample("KORPPOO", SampleData::RAW_DBZ8));
+    QString const v = _dir.write(volumeSample("KORPPOO", SampleData::RAW_VELOCITY8));
+    QString const other = _dir.write(volumeSample("VANTAA"));
     ZEVA3DTop top(_dir.path());
     ZEVAFileLeaf::Ptr const held = top.findLeaf(z);
 
@@ -212,14 +212,14 @@ TEST_F(ZEVADirectoryBuildTest, RemoveFileTakesOutTheLeafAndEmptyParents)
 
 TEST_F(ZEVADirectoryBuildTest, RefreshFollowsFilesDeletedAndAddedBehindItsBack)
 {
-    QString const kept = _dir.write(volumeSpec("KORPPOO", SampleData::RAW_DBZ8, T0));
-    QString const deleted = _dir.write(volumeSpec("KORPPOO", SampleData::RAW_DBZ8, T1));
+    QString const kept = _dir.write(volumeSample("KORPPOO", SampleData::RAW_DBZ8, T0));
+    QString const deleted = _dir.write(volumeSample("KORPPOO", SampleData::RAW_DBZ8, T1));
     ZEVA3DTop top(_dir.path());
     ZEVAFileLeaf::Ptr const held = top.findLeaf(deleted);
     ASSERT_TRUE(held);
 
     ASSERT_TRUE(_dir.remove(deleted));
-    QString const added = _dir.write(volumeSpec("VANTAA", SampleData::RAW_DBZ8, T1));
+    QString const added = _dir.write(volumeSample("VANTAA", SampleData::RAW_DBZ8, T1));
     top.refresh();
 
     EXPECT_EQ(top.findLeaves("*", "*", "*", "*").keys(),
@@ -239,7 +239,7 @@ TEST_F(ZEVADirectoryBuildTest, AMissingDirectoryGivesAnEmptyIndexUntilItAppears)
     EXPECT_TRUE(top.listSites().isEmpty());
 
     ASSERT_TRUE(QDir().mkdir(path));
-    SampleData::writeProductFile(path + "/" + SampleData::productFileName(volumeSpec()), volumeSpec());
+    SampleData::writeProductFile(path + "/" + SampleData::productFileName(volumeSample()), volumeSample());
     EXPECT_TRUE(top.isValid());
     top.refresh();
 
@@ -248,7 +248,7 @@ TEST_F(ZEVADirectoryBuildTest, AMissingDirectoryGivesAnEmptyIndexUntilItAppears)
 
 TEST_F(ZEVADirectoryBuildTest, AnEmptyPathIsNoDirectoryAndDoesNotStandForTheWorkingDirectory)
 {
-    _dir.write(volumeSpec());
+    _dir.write(volumeSample());
     QString const previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(_dir.path()));
     ZEVA3DTop top{QString()};

@@ -34,17 +34,17 @@ protected:
 
     ZEVAFileLeaf::Ptr addVolume(QString const& site, int rawType, QDateTime const& time)
     {
-        return add(_top3d, volumeSpec(site, rawType, time));
+        return add(_top3d, volumeSample(site, rawType, time));
     }
 
     ZEVAFileLeaf::Ptr addFlat(QString const& site, int productType, int rawType, QDateTime const& time)
     {
-        return add(_top2d, flatSpec(site, productType, rawType, time));
+        return add(_top2d, flatSample(site, productType, rawType, time));
     }
 
-    ZEVAFileLeaf::Ptr add(ZEVADirTop& top, SampleData::SampleProductSpec const& spec)
+    ZEVAFileLeaf::Ptr add(ZEVADirTop& top, SampleData::SampleProduct const& sampleFile)
     {
-        QString const name = _dir.write(spec);
+        QString const name = _dir.write(sampleFile);
         EXPECT_EQ(top.addFile(name), 0) << name.toStdString();
         return top.findLeaf(name);
     }
@@ -145,7 +145,7 @@ TEST_F(ZEVADirectorySearchTest, LatestLeavesAreNotInTheFutureAndYoungerThanTheWi
         qint64 const now = QDateTime::currentSecsSinceEpoch();
         QDateTime const nowTime = QDateTime::fromSecsSinceEpoch(now, Qt::UTC);
         for (int age : {-1, 0, 3599, 3600, 7200})
-            EXPECT_EQ(top.addFile(dir.write(volumeSpec("KORPPOO", RAW_DBZ8, nowTime.addSecs(-age)))), 0);
+            EXPECT_EQ(top.addFile(dir.write(volumeSample("KORPPOO", RAW_DBZ8, nowTime.addSecs(-age)))), 0);
         ZEVADirectory::NodeMap const lastHour = top.findLatestLeaves("KORPPOO", "CAPPI", "Z", 3600);
         ZEVADirectory::NodeMap const all = top.findLatestLeaves("*", "*", "*", 0);
         if (QDateTime::currentSecsSinceEpoch() != now)
@@ -319,7 +319,7 @@ TEST_F(ZEVADirectorySearchTest, ConcurrentReadersUnderTheIndexLockKeepUsableLeav
 {
     QStringList names;
     for (int i = 0; i < 40; ++i)
-        names << _dir.write(volumeSpec(i % 2 ? "KORPPOO" : "VANTAA", i % 3 ? RAW_DBZ8 : RAW_VELOCITY8,
+        names << _dir.write(volumeSample(i % 2 ? "KORPPOO" : "VANTAA", i % 3 ? RAW_DBZ8 : RAW_VELOCITY8,
                                        T.addSecs(60 * i)));
     ZEVA3DTop top(_dir.path());
     std::shared_mutex lock;

@@ -20,34 +20,34 @@ inline QDateTime baseTime()
 }
 
 // A CAPPI volume of three levels on a tiny grid.
-inline SampleData::SampleProductSpec volumeSpec(QString const& site = "KORPPOO",
+inline SampleData::SampleProduct volumeSample(QString const& site = "KORPPOO",
                                                 int rawType = SampleData::RAW_DBZ8,
                                                 QDateTime const& time = baseTime())
 {
-    SampleData::SampleProductSpec spec;
-    spec.site = site;
-    spec.productType = SampleData::PRODUCT_CAPPI;
-    spec.rawType = rawType;
-    spec.xPoints = 4;
-    spec.yPoints = 4;
-    spec.zPoints = 3;
-    spec.time = time;
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.site = site;
+    sampleFile.productType = SampleData::PRODUCT_CAPPI;
+    sampleFile.rawType = rawType;
+    sampleFile.xPoints = 4;
+    sampleFile.yPoints = 4;
+    sampleFile.zPoints = 3;
+    sampleFile.time = time;
+    return sampleFile;
 }
 
 // A single-level product on a tiny grid.
-inline SampleData::SampleProductSpec flatSpec(QString const& site = "KORPPOO",
+inline SampleData::SampleProduct flatSample(QString const& site = "KORPPOO",
                                               int productType = SampleData::PRODUCT_MAX,
                                               int rawType = SampleData::RAW_DBZ8,
                                               QDateTime const& time = baseTime())
 {
-    SampleData::SampleProductSpec spec = volumeSpec(site, rawType, time);
-    spec.productType = productType;
-    spec.zPoints = 1;
-    return spec;
+    SampleData::SampleProduct sampleFile = volumeSample(site, rawType, time);
+    sampleFile.productType = productType;
+    sampleFile.zPoints = 1;
+    return sampleFile;
 }
 
-// Time key of a file written for the spec: "yyMMddhhmmss".
+// Time key of a file written for the sampleFile: "yyMMddhhmmss".
 inline QString timeKey(QDateTime const& time)
 {
     return time.toUTC().toString("yyMMddhhmmss");
@@ -63,18 +63,18 @@ public:
 
     // Writes a valid product file under the given name, or under the writer's name with the time
     // key; returns the file name.
-    QString write(SampleData::SampleProductSpec const& spec, QString const& name = QString()) const
+    QString write(SampleData::SampleProduct const& sampleFile, QString const& name = QString()) const
     {
-        QString const fileName = name.isEmpty() ? SampleData::productFileName(spec) : name;
+        QString const fileName = name.isEmpty() ? SampleData::productFileName(sampleFile) : name;
         QString error;
-        EXPECT_TRUE(SampleData::writeProductFile(filePath(fileName), spec, &error)) << error.toStdString();
+        EXPECT_TRUE(SampleData::writeProductFile(filePath(fileName), sampleFile, &error)) << error.toStdString();
         return fileName;
     }
 
     QString writeBroken(SampleData::BrokenKind kind, QString const& name) const
     {
         QString error;
-        EXPECT_TRUE(SampleData::writeBrokenFile(filePath(name), kind, volumeSpec(), &error)) << error.toStdString();
+        EXPECT_TRUE(SampleData::writeBrokenFile(filePath(name), kind, volumeSample(), &error)) << error.toStdString();
         return name;
     }
 

@@ -19,9 +19,9 @@ protected:
     {
     }
 
-    ZEVAFile::CPtr writeFile(SampleData::SampleProductSpec const& spec) const
+    ZEVAFile::CPtr writeFile(SampleData::SampleProduct const& sampleFile) const
     {
-        return ZEVAFile::CPtr(new ZEVAFile(_dir.filePath(_dir.write(spec))));
+        return ZEVAFile::CPtr(new ZEVAFile(_dir.filePath(_dir.write(sampleFile))));
     }
 
     // site -> product -> configuration -> leaf with the file.
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ZEVADirectoryTreeTest, EachLevelMakesTheNextNodeTypeWithKeysFromItsAncestors)
 {
-    ZEVAFile::CPtr const file = writeFile(volumeSpec());
+    ZEVAFile::CPtr const file = writeFile(volumeSample());
     ZEVADirectory::Ptr const node = addPath("SITE", "CAPPI", "Z", "240615140000", file);
 
     ZEVAFileLeaf::Ptr const leaf = boost::dynamic_pointer_cast<ZEVAFileLeaf>(node);
@@ -80,8 +80,8 @@ TEST_F(ZEVADirectoryTreeTest, EachLevelMakesTheNextNodeTypeWithKeysFromItsAncest
 
 TEST_F(ZEVADirectoryTreeTest, AddingAnExistingNameReturnsTheExistingNodeAndTheLeafKeepsItsFirstFile)
 {
-    ZEVAFile::CPtr const first = writeFile(volumeSpec());
-    ZEVAFile::CPtr const second = writeFile(volumeSpec("KORPPOO", SampleData::RAW_VELOCITY8));
+    ZEVAFile::CPtr const first = writeFile(volumeSample());
+    ZEVAFile::CPtr const second = writeFile(volumeSample("KORPPOO", SampleData::RAW_VELOCITY8));
     ZEVADirectory::Ptr const leaf = addPath("SITE", "CAPPI", "Z", "T1", first);
 
     EXPECT_EQ(addPath("SITE", "CAPPI", "Z", "T1", second), leaf);
@@ -103,7 +103,7 @@ TEST_F(ZEVADirectoryTreeTest, ChildrenAreInCaseSensitiveCodeUnitOrderAndLookupsA
 
 TEST_F(ZEVADirectoryTreeTest, RemovingTheLastChildRemovesEmptyAncestorsButNotTheTop)
 {
-    ZEVAFile::CPtr const file = writeFile(volumeSpec());
+    ZEVAFile::CPtr const file = writeFile(volumeSample());
     addPath("ONE", "CAPPI", "Z", "T1", file);
     addPath("ONE", "CAPPI", "V", "T1", file);
     addPath("TWO", "CAPPI", "Z", "T1", file);
@@ -127,7 +127,7 @@ TEST_F(ZEVADirectoryTreeTest, RemovingTheLastChildRemovesEmptyAncestorsButNotThe
 
 TEST_F(ZEVADirectoryTreeTest, RemovingAMissingNameChangesNothing)
 {
-    ZEVAFile::CPtr const file = writeFile(volumeSpec());
+    ZEVAFile::CPtr const file = writeFile(volumeSample());
     ZEVADirectory::Ptr const leaf = addPath("ONE", "CAPPI", "Z", "T1", file);
     ZEVADirectory* const configuration = leaf->getParent();
 
@@ -141,7 +141,7 @@ TEST_F(ZEVADirectoryTreeTest, RemovingAMissingNameChangesNothing)
 
 TEST_F(ZEVADirectoryTreeTest, AHeldLeafOutlivesItsTreeWithKeysFileAndPath)
 {
-    ZEVAFile::CPtr const file = writeFile(volumeSpec());
+    ZEVAFile::CPtr const file = writeFile(volumeSample());
     ZEVAFileLeaf::Ptr const leaf = boost::dynamic_pointer_cast<ZEVAFileLeaf>(addPath("ONE", "CAPPI", "", "T1", file));
     ASSERT_TRUE(leaf);
 
@@ -171,12 +171,12 @@ TEST_F(ZEVADirectoryTreeTest, LeafValidityFollowsItsFile)
 
 TEST_F(ZEVADirectoryTreeTest, PrintSelfWritesNameAncestorsAndFileDetails)
 {
-    SampleData::SampleProductSpec spec = volumeSpec();
-    spec.xSpacingCm = 50000;
-    spec.ySpacingCm = 60000;
-    spec.zSpacingCm = 70000;
-    spec.xPoints = 5;
-    ZEVAFile::CPtr const file = writeFile(spec);
+    SampleData::SampleProduct sampleFile = volumeSample();
+    sampleFile.xSpacingCm = 50000;
+    sampleFile.ySpacingCm = 60000;
+    sampleFile.zSpacingCm = 70000;
+    sampleFile.xPoints = 5;
+    ZEVAFile::CPtr const file = writeFile(sampleFile);
     ZEVADirectory::Ptr const leaf = addPath("ONE", "CAPPI", "", "T1", file);
 
     EXPECT_EQ(printed(*leaf), QString("\nname: T1\nparent: .CAPPI.ONE\n\n"

@@ -76,19 +76,19 @@ QStringList sorted(QStringList list)
 }
 
 // Writes the first half of the product under its final name, as a slow writer does.
-QString writeFirstHalf(QString const& dir, SampleData::SampleProductSpec const& spec)
+QString writeFirstHalf(QString const& dir, SampleData::SampleProduct const& sampleFile)
 {
-    QString path = QDir(dir).absoluteFilePath(SampleData::productFileName(spec));
-    QByteArray bytes = SampleData::productBytes(spec);
+    QString path = QDir(dir).absoluteFilePath(SampleData::productFileName(sampleFile));
+    QByteArray bytes = SampleData::productBytes(sampleFile);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.left(SampleData::productHeader(spec).size() + (bytes.size() - 640) / 2));
+    file.write(bytes.left(SampleData::productHeader(sampleFile).size() + (bytes.size() - 640) / 2));
     return path;
 }
 
-void writeSecondHalf(QString const& path, SampleData::SampleProductSpec const& spec)
+void writeSecondHalf(QString const& path, SampleData::SampleProduct const& sampleFile)
 {
-    QByteArray bytes = SampleData::productBytes(spec);
+    QByteArray bytes = SampleData::productBytes(sampleFile);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(bytes.mid(file.size()));
@@ -110,12 +110,12 @@ protected:
 
 TEST_F(ZEVADirectoryWatcherTest, NewFileArrivesOnceWithItsAbsolutePathWhileExistingFilesAreNotReported)
 {
-    writeProduct(_dir, volumeSpec(0));
+    writeProduct(_dir, volumeSample(0));
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
     EXPECT_EQ(leafCount(watcher), 1);
 
-    QString path = writeProduct(_dir, volumeSpec(5));
+    QString path = writeProduct(_dir, volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
     settle(1500);
     EXPECT_EQ(recorder.added, QStringList{path});
@@ -130,7 +130,7 @@ TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
     WatcherRecorder recorder(watcher);
     QStringList written;
     for (int minute = 0; minute < 40; ++minute)
-        written << writeProduct(_dir, volumeSpec(minute));
+        written << writeProduct(_dir, volumeSample(minute));
 
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= written.size(); }));
     settle(1000);
@@ -143,8 +143,8 @@ TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsCompl
     TestLogCapture log;
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
-    SampleData::SampleProductSpec spec = volumeSpec(1);
-    QString path = writeFirstHalf(_dir, spec);
+    SampleData::SampleProduct sampleFile = volumeSample(1);
+    QString path = writeFirstHalf(_dir, sampleFile);
     QString name = QFileInfo(path).fileName();
 
     // Seen incomplete, then retried a second later without growth.
@@ -153,7 +153,7 @@ TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsCompl
     EXPECT_TRUE(recorder.added.isEmpty());
     EXPECT_EQ(leafCount(watcher), 0);
 
-    writeSecondHalf(path, spec);
+    writeSecondHalf(path, sampleFile);
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
     settle(1500);
     EXPECT_EQ(recorder.added, QStringList{path});
@@ -166,7 +166,7 @@ TEST_F(ZEVADirectoryWatcherTest, FileThatNeverCompletesIsGivenUpAtTheEleventhRet
     TestLogCapture log;
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
-    QString name = QFileInfo(writeFirstHalf(_dir, volumeSpec(2))).fileName();
+    QString name = QFileInfo(writeFirstHalf(_dir, volumeSample(2))).fileName();
 
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return log.hasLine("W: TOO MANY RETRIES, FILE DISCARDED: " + name); },
                                          25000));
@@ -184,8 +184,8 @@ TEST_F(ZEVADirectoryWatcherTest, FileThatNeverCompletesIsGivenUpAtTheEleventhRet
 
 TEST_F(ZEVADirectoryWatcherTest, RemovedFileIsReportedRemovedAndMovedFileAsRemovedAndAdded)
 {
-    QString removedPath = writeProduct(_dir, volumeSpec(0));
-    QString movedPath = writeProduct(_dir, volumeSpec(5));
+    QString removedPath = writeProduct(_dir, volumeSample(0));
+    QString movedPath = writeProduct(_dir, volumeSample(5));
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
 
@@ -194,7 +194,7 @@ TEST_F(ZEVADirectoryWatcherTest, RemovedFileIsReportedRemovedAndMovedFileAsRemov
     EXPECT_EQ(recorder.removed, QStringList{removedPath});
     EXPECT_EQ(leafCount(watcher), 1);
 
-    QString newPath = QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSpec(10)));
+    QString newPath = QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSample(10)));
     ASSERT_TRUE(QFile::rename(movedPath, newPath));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.removed.size() == 2 && !recorder.added.isEmpty(); }));
     settle(1000);
@@ -208,14 +208,14 @@ TEST_F(ZEVADirectoryWatcherTest, HiddenFilesLinksAndSubdirectoriesAreIgnored)
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
 
-    QString outside = writeProduct(_tmp.path(), volumeSpec(1));
-    ASSERT_TRUE(QFile::link(outside, QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSpec(1)))));
-    QString hidden = QDir(_dir).absoluteFilePath("." + SampleData::productFileName(volumeSpec(2)));
-    ASSERT_TRUE(SampleData::writeProductFile(hidden, volumeSpec(2)));
+    QString outside = writeProduct(_tmp.path(), volumeSample(1));
+    ASSERT_TRUE(QFile::link(outside, QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSample(1)))));
+    QString hidden = QDir(_dir).absoluteFilePath("." + SampleData::productFileName(volumeSample(2)));
+    ASSERT_TRUE(SampleData::writeProductFile(hidden, volumeSample(2)));
     QString subdir = QDir(_dir).absoluteFilePath("sub");
     ASSERT_TRUE(QDir().mkpath(subdir));
-    writeProduct(subdir, volumeSpec(3));
-    QString marker = writeProduct(_dir, volumeSpec(4));
+    writeProduct(subdir, volumeSample(3));
+    QString marker = writeProduct(_dir, volumeSample(4));
 
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
     settle(1500);
@@ -226,7 +226,7 @@ TEST_F(ZEVADirectoryWatcherTest, HiddenFilesLinksAndSubdirectoriesAreIgnored)
 TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWithoutBusyPolling)
 {
     TestLogCapture log;
-    QString first = writeProduct(_dir, volumeSpec(0));
+    QString first = writeProduct(_dir, volumeSample(0));
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
 
@@ -246,7 +246,7 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
     // The directory comes back with files in it.
     QString staging = QDir(_tmp.path()).absoluteFilePath("staging");
     ASSERT_TRUE(QDir().mkpath(staging));
-    QStringList returning{writeProduct(staging, volumeSpec(5)), writeProduct(staging, volumeSpec(10))};
+    QStringList returning{writeProduct(staging, volumeSample(5)), writeProduct(staging, volumeSample(10))};
     ASSERT_TRUE(QDir().rename(staging, _dir));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= 2; }, 5000));
     EXPECT_EQ(sorted(recorder.added),
@@ -255,7 +255,7 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
 
     // Watched again: a file written well after the directory came back still arrives.
     settle(2500);
-    QString later = writeProduct(_dir, volumeSpec(15));
+    QString later = writeProduct(_dir, volumeSample(15));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 3; }, 5000));
     EXPECT_EQ(recorder.added.last(), later);
     EXPECT_EQ(leafCount(watcher), 3);
@@ -263,19 +263,19 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
 
 TEST_F(ZEVADirectoryWatcherTest, DirectoryReplacedAtOnceKeepsWorking)
 {
-    QString first = writeProduct(_dir, volumeSpec(0));
+    QString first = writeProduct(_dir, volumeSample(0));
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
 
     ASSERT_TRUE(QDir(_dir).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(_dir));
-    QString second = writeProduct(_dir, volumeSpec(5));
+    QString second = writeProduct(_dir, volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.removed.isEmpty() && !recorder.added.isEmpty(); }));
     EXPECT_EQ(recorder.removed, QStringList{first});
     EXPECT_EQ(recorder.added, QStringList{second});
 
     settle(2500);
-    QString later = writeProduct(_dir, volumeSpec(10));
+    QString later = writeProduct(_dir, volumeSample(10));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
     EXPECT_EQ(recorder.added.last(), later);
     EXPECT_EQ(leafCount(watcher), 2);
@@ -292,13 +292,13 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryCreatedAfterStartIsIndexedAndWatched)
 
     settle(1500);
     ASSERT_TRUE(QDir().mkpath(later));
-    QString first = writeProduct(later, volumeSpec(0));
+    QString first = writeProduct(later, volumeSample(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
     EXPECT_EQ(recorder.added, QStringList{first});
     EXPECT_EQ(leafCount(watcher), 1);
 
     settle(2500);
-    QString second = writeProduct(later, volumeSpec(5));
+    QString second = writeProduct(later, volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
     EXPECT_EQ(recorder.added.last(), second);
     EXPECT_EQ(countLines(log, "Not a valid directory"), 1);
@@ -320,7 +320,7 @@ TEST_F(ZEVADirectoryWatcherTest, WatcherWithoutIndexReportsNothing)
         TestLogCapture log;
         ZEVADirectoryWatcher watcher(c.path, c.type);
         WatcherRecorder recorder(watcher);
-        writeProduct(_dir, volumeSpec(int(c.type)));
+        writeProduct(_dir, volumeSample(int(c.type)));
         settle(500);
         EXPECT_FALSE(watcher.getIndex());
         EXPECT_TRUE(recorder.added.isEmpty());
@@ -332,14 +332,14 @@ TEST_F(ZEVADirectoryWatcherTest, PathChangedWatchesTheOtherDirectory)
 {
     QString other = QDir(_tmp.path()).absoluteFilePath("other");
     ASSERT_TRUE(QDir().mkpath(other));
-    writeProduct(other, volumeSpec(0));
+    writeProduct(other, volumeSample(0));
     ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     WatcherRecorder recorder(watcher);
 
     watcher.pathChanged(other);
     EXPECT_EQ(leafCount(watcher), 1);
-    writeProduct(_dir, volumeSpec(5));
-    QString arriving = writeProduct(other, volumeSpec(10));
+    writeProduct(_dir, volumeSample(5));
+    QString arriving = writeProduct(other, volumeSample(10));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
     settle(1000);
     EXPECT_EQ(recorder.added, QStringList{arriving});
@@ -361,7 +361,7 @@ TEST_F(ZEVADirectoryWatcherTest, StopDuringABusyPassLeavesItAtTheNextFile)
     ASSERT_TRUE(QDir().mkpath(staging));
     int const fileCount = 2000;
     for (int i = 0; i < fileCount; ++i)
-        writeProduct(staging, volumeSpec(i));
+        writeProduct(staging, volumeSample(i));
 
     // The directory appears with every file in it at once, so that one pass has them all to add.
     TestLogCapture log;

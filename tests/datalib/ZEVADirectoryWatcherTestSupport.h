@@ -19,34 +19,34 @@ namespace WatcherTestSupport {
 
 // A small CAPPI volume of the given site and raw type whose data time is 14:00 plus the given
 // minutes on a fixed day.
-inline SampleData::SampleProductSpec volumeSpec(int minute, QString const& site = QStringLiteral("KORPPOO"),
+inline SampleData::SampleProduct volumeSample(int minute, QString const& site = QStringLiteral("KORPPOO"),
                                                 int rawType = SampleData::RAW_DBZ8)
 {
-    SampleData::SampleProductSpec spec;
-    spec.site = site;
-    spec.rawType = rawType;
-    spec.xPoints = 8;
-    spec.yPoints = 8;
-    spec.zPoints = 3;
-    spec.time = QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC).addSecs(60 * minute);
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.site = site;
+    sampleFile.rawType = rawType;
+    sampleFile.xPoints = 8;
+    sampleFile.yPoints = 8;
+    sampleFile.zPoints = 3;
+    sampleFile.time = QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC).addSecs(60 * minute);
+    return sampleFile;
 }
 
 // A single-level MAX product (2D index).
-inline SampleData::SampleProductSpec productSpec2d(int minute)
+inline SampleData::SampleProduct productSample2d(int minute)
 {
-    SampleData::SampleProductSpec spec = volumeSpec(minute);
-    spec.productType = SampleData::PRODUCT_MAX;
-    spec.zPoints = 1;
-    return spec;
+    SampleData::SampleProduct sampleFile = volumeSample(minute);
+    sampleFile.productType = SampleData::PRODUCT_MAX;
+    sampleFile.zPoints = 1;
+    return sampleFile;
 }
 
 // Writes the product under its own name in dir (under a hidden name first, then renamed) and
 // returns its absolute path; empty on failure.
-inline QString writeProduct(QString const& dir, SampleData::SampleProductSpec const& spec)
+inline QString writeProduct(QString const& dir, SampleData::SampleProduct const& sampleFile)
 {
-    QString path = QDir(dir).absoluteFilePath(SampleData::productFileName(spec));
-    return SampleData::writeProductFile(path, spec) ? path : QString();
+    QString path = QDir(dir).absoluteFilePath(SampleData::productFileName(sampleFile));
+    return SampleData::writeProductFile(path, sampleFile) ? path : QString();
 }
 
 }

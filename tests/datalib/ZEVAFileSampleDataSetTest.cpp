@@ -16,7 +16,7 @@ TEST(ZEVAFileSampleDataSetTest, EveryWrittenFileReadsBackWithItsKeys)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SampleData::SampleDataSetSpec set;
+    SampleData::SampleDataSet set;
     set.dir3d = dir.filePath("3d");
     set.dir2d = dir.filePath("2d");
     set.site = "Vimpeli";
@@ -56,7 +56,7 @@ TEST(ZEVAFileSampleDataSetTest, EveryWrittenFileReadsBackWithItsKeys)
 
 TEST(ZEVAFileSampleDataSetTest, RefusesEmptyRequests)
 {
-    SampleData::SampleDataSetSpec set;
+    SampleData::SampleDataSet set;
     set.count = 0;
     QString error;
     EXPECT_FALSE(SampleData::writeSampleDataSet(set, nullptr, &error));

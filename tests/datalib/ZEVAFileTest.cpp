@@ -18,18 +18,18 @@
 namespace {
 
 using SampleData::BrokenKind;
-using SampleData::SampleProductSpec;
+using SampleData::SampleProduct;
 
-SampleProductSpec smallSpec()
+SampleProduct smallSample()
 {
-    SampleProductSpec spec;
-    spec.xPoints = 20;
-    spec.yPoints = 16;
-    spec.zPoints = 3;
-    spec.xSpacingCm = 200000;
-    spec.ySpacingCm = 150000;
-    spec.zSpacingCm = 50000;
-    return spec;
+    SampleProduct sampleFile;
+    sampleFile.xPoints = 20;
+    sampleFile.yPoints = 16;
+    sampleFile.zPoints = 3;
+    sampleFile.xSpacingCm = 200000;
+    sampleFile.ySpacingCm = 150000;
+    sampleFile.zSpacingCm = 50000;
+    return sampleFile;
 }
 
 void put32(QByteArray& bytes, int offset, quint32 value)
@@ -53,11 +53,11 @@ protected:
         return path(name);
     }
 
-    QString writeProduct(SampleProductSpec const& spec, QString name = QString()) const
+    QString writeProduct(SampleProduct const& sampleFile, QString name = QString()) const
     {
         if (name.isEmpty())
-            name = SampleData::productFileName(spec);
-        EXPECT_TRUE(SampleData::writeProductFile(path(name), spec));
+            name = SampleData::productFileName(sampleFile);
+        EXPECT_TRUE(SampleData::writeProductFile(path(name), sampleFile));
         return path(name);
     }
 
@@ -83,7 +83,7 @@ TEST_F(ZEVAFileTest, StatusOfBrokenFiles)
     };
     for (Case const& c : cases) {
         QString const name = "BRK" + SampleData::brokenKindName(c.kind);
-        ASSERT_TRUE(SampleData::writeBrokenFile(path(name), c.kind, smallSpec()));
+        ASSERT_TRUE(SampleData::writeBrokenFile(path(name), c.kind, smallSample()));
         ZEVAFile const file(path(name));
         EXPECT_EQ(file.getStatus(), c.status) << name.toStdString();
         EXPECT_FALSE(file.isValid());
@@ -93,8 +93,8 @@ TEST_F(ZEVAFileTest, StatusOfBrokenFiles)
 
 TEST_F(ZEVAFileTest, IncompleteFileBecomesValidOnceComplete)
 {
-    SampleProductSpec spec = smallSpec();
-    QByteArray const whole = SampleData::productBytes(spec);
+    SampleProduct sampleFile = smallSample();
+    QByteArray const whole = SampleData::productBytes(sampleFile);
     QString const file = write("KOR240615140000_CAPPI_Z.prd", whole.left(whole.size() - 1));
     {
         TestLogCapture log;
@@ -119,7 +119,7 @@ TEST_F(ZEVAFileTest, IncompleteFileBecomesValidOnceComplete)
 
 TEST_F(ZEVAFileTest, ValidIdentifiersInShortFileAreNeverValid)
 {
-    QByteArray const header = SampleData::productHeader(smallSpec());
+    QByteArray const header = SampleData::productHeader(smallSample());
     for (int size : { 14, 120, 300, 639 }) {
         ZEVAFile const file(write("KOR240615140000_short.prd", header.left(size)));
         EXPECT_EQ(file.getStatus(), ZEVAFile::STATUS_INCOMPLETE) << size;
@@ -149,7 +149,7 @@ TEST_F(ZEVAFileTest, GridMustMatchDataSizeExactly)
         { "wrapping product", 65536, 65536, 1, 0, ZEVAFile::STATUS_INVALID, 0 },
     };
     for (Case const& c : cases) {
-        QByteArray bytes = SampleData::productHeader(smallSpec());
+        QByteArray bytes = SampleData::productHeader(smallSample());
         put32(bytes, 112, c.x);
         put32(bytes, 116, c.y);
         put32(bytes, 120, c.z);
@@ -163,7 +163,7 @@ TEST_F(ZEVAFileTest, GridMustMatchDataSizeExactly)
             EXPECT_EQ(file.getDataSize(), c.dataSize);
         }
     }
-    QByteArray negativeTotal = SampleData::productHeader(smallSpec());
+    QByteArray negativeTotal = SampleData::productHeader(smallSample());
     put32(negativeTotal, 4, 0xfffffff0u);
     EXPECT_EQ(ZEVAFile(write("KOR240615140000_neg.prd", negativeTotal)).getStatus(), ZEVAFile::STATUS_INVALID);
 }
@@ -210,10 +210,10 @@ TEST_F(ZEVAFileTest, KeysFromHeaderAndName)
         { 33, 5, "", "" },
     };
     for (Case const& c : cases) {
-        SampleProductSpec spec = smallSpec();
-        spec.productType = c.productType;
-        spec.rawType = c.rawType;
-        ZEVAFile const file(writeProduct(spec));
+        SampleProduct sampleFile = smallSample();
+        sampleFile.productType = c.productType;
+        sampleFile.rawType = c.rawType;
+        ZEVAFile const file(writeProduct(sampleFile));
         ASSERT_TRUE(file.isValid());
         EXPECT_EQ(file.getProduct(), QString(c.product));
         EXPECT_EQ(file.getConfiguration(), QString(c.configuration));
@@ -234,9 +234,9 @@ TEST_F(ZEVAFileTest, SiteNameIsSimplifiedAndUpperCase)
         { "\tA\t B", "A B" },
     };
     for (Case const& c : cases) {
-        SampleProductSpec spec = smallSpec();
-        spec.site = c.written;
-        ZEVAFile const file(writeProduct(spec, "SIT240615140000.prd"));
+        SampleProduct sampleFile = smallSample();
+        sampleFile.site = c.written;
+        ZEVAFile const file(writeProduct(sampleFile, "SIT240615140000.prd"));
         EXPECT_EQ(file.getSite(), QString(c.site));
     }
 }
@@ -256,7 +256,7 @@ TEST_F(ZEVAFileTest, TimeKeyAndNamesComeFromFileName)
         { "KO", "", "KO" },
     };
     for (Case const& c : cases) {
-        QString const file = writeProduct(smallSpec(), c.name);
+        QString const file = writeProduct(smallSample(), c.name);
         ZEVAFile const product(file);
         EXPECT_EQ(product.getTime(), QString(c.time)) << c.name;
         EXPECT_EQ(product.getName(), QString(c.name));
@@ -267,32 +267,32 @@ TEST_F(ZEVAFileTest, TimeKeyAndNamesComeFromFileName)
 
 TEST_F(ZEVAFileTest, DataTimeIsUtc)
 {
-    SampleProductSpec spec = smallSpec();
-    spec.time = QDateTime(QDate(2023, 12, 31), QTime(12, 34, 56), Qt::UTC);
-    ZEVAFile const file(writeProduct(spec));
+    SampleProduct sampleFile = smallSample();
+    sampleFile.time = QDateTime(QDate(2023, 12, 31), QTime(12, 34, 56), Qt::UTC);
+    ZEVAFile const file(writeProduct(sampleFile));
     EXPECT_EQ(file.getDataTime(), QDateTime(QDate(2023, 12, 31), QTime(12, 34, 56), Qt::UTC));
     EXPECT_EQ(file.getDataTime().timeSpec(), Qt::UTC);
 }
 
 TEST_F(ZEVAFileTest, ImpossibleDataTimeIsInvalid)
 {
-    QByteArray badMonth = SampleData::productBytes(smallSpec());
+    QByteArray badMonth = SampleData::productBytes(smallSample());
     badMonth[52] = 13;
     EXPECT_EQ(ZEVAFile(write("KOR240615140000_month.prd", badMonth)).getStatus(), ZEVAFile::STATUS_INVALID);
-    QByteArray badSeconds = SampleData::productBytes(smallSpec());
+    QByteArray badSeconds = SampleData::productBytes(smallSample());
     put32(badSeconds, 44, 86400);
     EXPECT_EQ(ZEVAFile(write("KOR240615140000_secs.prd", badSeconds)).getStatus(), ZEVAFile::STATUS_INVALID);
 }
 
 TEST_F(ZEVAFileTest, GridGeometryInMetres)
 {
-    SampleProductSpec spec = smallSpec();
-    spec.xRadar = 9500;
-    spec.yRadar = 7000;
-    spec.zRadar = 1200;
-    spec.groundHeightM = 45;
-    spec.antennaHeightM = 22;
-    ZEVAFile const file(writeProduct(spec));
+    SampleProduct sampleFile = smallSample();
+    sampleFile.xRadar = 9500;
+    sampleFile.yRadar = 7000;
+    sampleFile.zRadar = 1200;
+    sampleFile.groundHeightM = 45;
+    sampleFile.antennaHeightM = 22;
+    ZEVAFile const file(writeProduct(sampleFile));
     ASSERT_TRUE(file.isValid());
     EXPECT_EQ(file.getXPoints(), 20);
     EXPECT_EQ(file.getYPoints(), 16);
@@ -319,20 +319,20 @@ TEST_F(ZEVAFileTest, GridGeometryInMetres)
     EXPECT_EQ(file.getTotalFileSize(), 640 + 20 * 16 * 3);
     EXPECT_EQ(file.getItemSize(), 1);
 
-    spec.zPoints = 1;
-    ZEVAFile const flat(writeProduct(spec, "KOR240615140000_flat.prd"));
+    sampleFile.zPoints = 1;
+    ZEVAFile const flat(writeProduct(sampleFile, "KOR240615140000_flat.prd"));
     EXPECT_EQ(flat.getDimensions(), 2);
     EXPECT_DOUBLE_EQ(flat.getHeightM(), 0.0);
-    spec.zPoints = 2;
-    EXPECT_EQ(ZEVAFile(writeProduct(spec, "KOR240615140000_two.prd")).getDimensions(), 3);
+    sampleFile.zPoints = 2;
+    EXPECT_EQ(ZEVAFile(writeProduct(sampleFile, "KOR240615140000_two.prd")).getDimensions(), 3);
 }
 
 TEST_F(ZEVAFileTest, EarthModelAndProjection)
 {
-    SampleProductSpec spec = smallSpec();
-    spec.siteLatitude = 60.5;
-    spec.siteLongitude = -24.75;
-    ZEVAFile const sphere(writeProduct(spec, "KOR240615140000_sphere.prd"));
+    SampleProduct sampleFile = smallSample();
+    sampleFile.siteLatitude = 60.5;
+    sampleFile.siteLongitude = -24.75;
+    ZEVAFile const sphere(writeProduct(sampleFile, "KOR240615140000_sphere.prd"));
     ASSERT_TRUE(sphere.isValid());
     EXPECT_DOUBLE_EQ(sphere.getEarthRadius(), 6371000.0);
     EXPECT_DOUBLE_EQ(sphere.getEarthInvFlattening(), static_cast<double>(FLT_MAX));
@@ -350,10 +350,10 @@ TEST_F(ZEVAFileTest, EarthModelAndProjection)
     EXPECT_NEAR(site.x, 0.0, 0.02);
     EXPECT_NEAR(site.y, 0.0, 0.02);
 
-    spec.projectionCode = 1;
-    spec.earthRadiusCm = 637813700u;
-    spec.invFlatteningMillionths = 298257223u;
-    ZEVAFile const wgs(writeProduct(spec, "KOR240615140000_wgs.prd"));
+    sampleFile.projectionCode = 1;
+    sampleFile.earthRadiusCm = 637813700u;
+    sampleFile.invFlatteningMillionths = 298257223u;
+    ZEVAFile const wgs(writeProduct(sampleFile, "KOR240615140000_wgs.prd"));
     ASSERT_TRUE(wgs.isValid());
     EXPECT_DOUBLE_EQ(wgs.getEarthRadius(), 6378137.0);
     EXPECT_DOUBLE_EQ(wgs.getEarthInvFlattening(), 298.257223);
@@ -365,7 +365,7 @@ TEST_F(ZEVAFileTest, EarthModelAndProjection)
 
 TEST_F(ZEVAFileTest, HeaderWithoutUsableProjectionIsInvalid)
 {
-    SampleProductSpec unknownCode = smallSpec();
+    SampleProduct unknownCode = smallSample();
     unknownCode.projectionCode = 7;
     ZEVAFile const unknown(writeProduct(unknownCode, "KOR240615140000_proj.prd"));
     EXPECT_EQ(unknown.getStatus(), ZEVAFile::STATUS_INVALID);
@@ -373,7 +373,7 @@ TEST_F(ZEVAFileTest, HeaderWithoutUsableProjectionIsInvalid)
     EXPECT_EQ(unknown.getProjection(), QString());
     EXPECT_FALSE(unknown.getGeoProjection());
 
-    SampleProductSpec beyondPole = smallSpec();
+    SampleProduct beyondPole = smallSample();
     beyondPole.siteLatitude = 120.0;
     ZEVAFile const pole(writeProduct(beyondPole, "KOR240615140000_pole.prd"));
     EXPECT_EQ(pole.getStatus(), ZEVAFile::STATUS_INVALID);
@@ -382,27 +382,27 @@ TEST_F(ZEVAFileTest, HeaderWithoutUsableProjectionIsInvalid)
 
 TEST_F(ZEVAFileTest, DataTypeCarriesNyquistInputs)
 {
-    SampleProductSpec spec = smallSpec();
-    spec.rawType = SampleData::RAW_VELOCITY8;
-    spec.prf = 1200;
-    spec.multiPrfMode = 1;
-    spec.wavelength = 532;
-    spec.nyquistFlag = 2;
-    ZEVAFile const file(writeProduct(spec));
+    SampleProduct sampleFile = smallSample();
+    sampleFile.rawType = SampleData::RAW_VELOCITY8;
+    sampleFile.prf = 1200;
+    sampleFile.multiPrfMode = 1;
+    sampleFile.wavelength = 532;
+    sampleFile.nyquistFlag = 2;
+    ZEVAFile const file(writeProduct(sampleFile));
     EXPECT_EQ(file.getDataType(), ZEVADataType(3, 1200, 1, 532, 2));
     EXPECT_DOUBLE_EQ(file.getDataType().getFactor(), 15.96);
 
-    spec.prf = 0;
-    spec.wavelength = 0;
-    ZEVAFile const noNyquist(writeProduct(spec, "KOR240615140000_nonyq.prd"));
+    sampleFile.prf = 0;
+    sampleFile.wavelength = 0;
+    ZEVAFile const noNyquist(writeProduct(sampleFile, "KOR240615140000_nonyq.prd"));
     EXPECT_EQ(noNyquist.getDataType().getFactor(), 1.0);
 }
 
 // The samples the writer encodes decode through the reader's data type into the storm's values.
 TEST_F(ZEVAFileTest, SamplesDecodeToTheStorm)
 {
-    SampleProductSpec spec;
-    spec.time = QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC);
+    SampleProduct sampleFile;
+    sampleFile.time = QDateTime(QDate(2024, 6, 15), QTime(14, 0), Qt::UTC);
     struct Case
     {
         int rawType;
@@ -417,9 +417,9 @@ TEST_F(ZEVAFileTest, SamplesDecodeToTheStorm)
         { SampleData::RAW_RAINRATE16, 30.0, 400.0 },
     };
     for (Case const& c : cases) {
-        spec.rawType = c.rawType;
-        QString const name = SampleData::productFileName(spec);
-        ZEVAFile const file(writeProduct(spec, name));
+        sampleFile.rawType = c.rawType;
+        QString const name = SampleData::productFileName(sampleFile);
+        ZEVAFile const file(writeProduct(sampleFile, name));
         ASSERT_TRUE(file.isValid()) << name.toStdString();
         QFile data(file.getPath());
         ASSERT_TRUE(data.open(QIODevice::ReadOnly));
@@ -448,7 +448,7 @@ TEST_F(ZEVAFileTest, SamplesDecodeToTheStorm)
 // Watcher threads make files; the main thread and visualization workers read them at once.
 TEST_F(ZEVAFileTest, SharedFileIsReadFromManyThreads)
 {
-    ZEVAFile::CPtr const file(new ZEVAFile(writeProduct(smallSpec())));
+    ZEVAFile::CPtr const file(new ZEVAFile(writeProduct(smallSample())));
     ASSERT_TRUE(file->isValid());
     QString const name = file->getName();
     QString const path = file->getPath();

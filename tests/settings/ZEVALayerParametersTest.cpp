@@ -42,32 +42,32 @@ public:
 private:
     Files()
     {
-        SampleData::SampleProductSpec spec;
-        spec.xPoints = spec.yPoints = 8;
-        spec.zPoints = 2;
-        _cappiZ = write(spec);
-        spec.rawType = SampleData::RAW_VELOCITY8;
-        _cappiV = write(spec);
-        spec.rawType = SampleData::RAW_DBZ8;
-        spec.time = spec.time.addSecs(300);
-        _cappiZLater = write(spec);
-        spec.time = spec.time.addSecs(-300);
-        spec.productType = SampleData::PRODUCT_MAX;
-        spec.zPoints = 1;
-        _maxZ = write(spec);
-        spec.productType = SampleData::PRODUCT_CAPPI;
-        spec.zPoints = 2;
+        SampleData::SampleProduct sampleFile;
+        sampleFile.xPoints = sampleFile.yPoints = 8;
+        sampleFile.zPoints = 2;
+        _cappiZ = write(sampleFile);
+        sampleFile.rawType = SampleData::RAW_VELOCITY8;
+        _cappiV = write(sampleFile);
+        sampleFile.rawType = SampleData::RAW_DBZ8;
+        sampleFile.time = sampleFile.time.addSecs(300);
+        _cappiZLater = write(sampleFile);
+        sampleFile.time = sampleFile.time.addSecs(-300);
+        sampleFile.productType = SampleData::PRODUCT_MAX;
+        sampleFile.zPoints = 1;
+        _maxZ = write(sampleFile);
+        sampleFile.productType = SampleData::PRODUCT_CAPPI;
+        sampleFile.zPoints = 2;
         // Same three-letter prefix, so the time key is the same: only the header's site differs.
-        spec.site = QStringLiteral("KORSNAS");
-        _cappiZOtherSite = write(spec, QStringLiteral("other"));
+        sampleFile.site = QStringLiteral("KORSNAS");
+        _cappiZOtherSite = write(sampleFile, QStringLiteral("other"));
     }
 
-    QString write(SampleData::SampleProductSpec const& spec, QString const& subdir = QString())
+    QString write(SampleData::SampleProduct const& sampleFile, QString const& subdir = QString())
     {
         QDir dir(_dir.path());
         dir.mkpath(subdir.isEmpty() ? QStringLiteral(".") : subdir);
-        QString const path = QDir(dir.filePath(subdir)).filePath(SampleData::productFileName(spec));
-        EXPECT_TRUE(SampleData::writeProductFile(path, spec));
+        QString const path = QDir(dir.filePath(subdir)).filePath(SampleData::productFileName(sampleFile));
+        EXPECT_TRUE(SampleData::writeProductFile(path, sampleFile));
         return path;
     }
 

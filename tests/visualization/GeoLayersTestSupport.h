@@ -32,8 +32,8 @@ namespace GeoLayersTest {
 
 inline ZEVACoordinate site()
 {
-    SampleData::SampleProductSpec const spec;
-    return ZEVACoordinate(spec.siteLatitude, spec.siteLongitude);
+    SampleData::SampleProduct const sampleFile;
+    return ZEVACoordinate(sampleFile.siteLatitude, sampleFile.siteLongitude);
 }
 
 // "aeqd" or "merc" with its reference at the site.

@@ -100,24 +100,24 @@ public:
 
 // The 11 x 11 x 10 volume of 1000 m by 1000 m cells and 500 m levels, radar elevation 100 m, radar
 // at grid point 5.5, 5.5.
-inline SampleData::SampleProductSpec exampleVolume()
+inline SampleData::SampleProduct exampleVolume()
 {
-    SampleData::SampleProductSpec spec;
-    spec.xPoints = 11;
-    spec.yPoints = 11;
-    spec.zPoints = 10;
-    spec.xSpacingCm = 100000;
-    spec.ySpacingCm = 100000;
-    spec.zSpacingCm = 50000;
-    spec.xRadar = 5500;
-    spec.yRadar = 5500;
-    spec.groundHeightM = 75;
-    spec.antennaHeightM = 25;
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.xPoints = 11;
+    sampleFile.yPoints = 11;
+    sampleFile.zPoints = 10;
+    sampleFile.xSpacingCm = 100000;
+    sampleFile.ySpacingCm = 100000;
+    sampleFile.zSpacingCm = 50000;
+    sampleFile.xRadar = 5500;
+    sampleFile.yRadar = 5500;
+    sampleFile.groundHeightM = 75;
+    sampleFile.antennaHeightM = 25;
+    return sampleFile;
 }
 
 // The 2D product of the same grid.
-inline SampleData::SampleProductSpec exampleProduct2d(SampleData::SampleProductSpec volume)
+inline SampleData::SampleProduct exampleProduct2d(SampleData::SampleProduct volume)
 {
     volume.productType = SampleData::PRODUCT_MAX;
     volume.zPoints = 1;
@@ -134,10 +134,10 @@ public:
         EXPECT_TRUE(_dir.isValid());
         for (QString const& name : QStringList{ "3d", "2d", "geo", "cache" })
             EXPECT_TRUE(QDir().mkpath(path(name)));
-        SampleData::SampleProductSpec const spec;
+        SampleData::SampleProduct const sampleFile;
         QString const landmarkDir = QDir::homePath() + "/.config/Morvane";
         QString error;
-        EXPECT_TRUE(SampleTerrain::writeSampleTerrain(path("geo"), landmarkDir, spec.siteLatitude, spec.siteLongitude,
+        EXPECT_TRUE(SampleTerrain::writeSampleTerrain(path("geo"), landmarkDir, sampleFile.siteLatitude, sampleFile.siteLongitude,
                                                       nullptr, &error))
             << error.toStdString();
         _store.reset(new ZEVADataStore(nullptr));
@@ -148,8 +148,8 @@ public:
 
     // Writes the volume (and the 2D product, when given) and returns their data frame once the
     // store has indexed them.
-    ZEVADataFrame::Ptr frameOf(SampleData::SampleProductSpec const& volume,
-                               SampleData::SampleProductSpec const* product2d = nullptr)
+    ZEVADataFrame::Ptr frameOf(SampleData::SampleProduct const& volume,
+                               SampleData::SampleProduct const* product2d = nullptr)
     {
         QString error;
         QString const file3d = path("3d") + "/" + SampleData::productFileName(volume);

@@ -119,11 +119,11 @@ class ZEVA2DLayerSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        spec.productType = SampleData::PRODUCT_MAX;
-        spec.zPoints = 1;
-        QString const path = dir.filePath(SampleData::productFileName(spec));
+        sampleFile.productType = SampleData::PRODUCT_MAX;
+        sampleFile.zPoints = 1;
+        QString const path = dir.filePath(SampleData::productFileName(sampleFile));
         QString error;
-        ASSERT_TRUE(SampleData::writeProductFile(path, spec, &error)) << error.toStdString();
+        ASSERT_TRUE(SampleData::writeProductFile(path, sampleFile, &error)) << error.toStdString();
         file.reset(new ZEVAFile(path));
         ASSERT_TRUE(file->isValid());
 
@@ -194,7 +194,7 @@ protected:
 
     QTemporaryDir tempDir;
     QDir dir{ tempDir.path() };
-    SampleData::SampleProductSpec spec;
+    SampleData::SampleProduct sampleFile;
     ZEVAFile::CPtr file;
     ZEVAVisualGroup::Ptr radarGroup = ZEVAVisualGroup::makeGroup(10);
     ZEVAVisualGroup::Ptr geoGroup = ZEVAVisualGroup::makeGroup(40);
@@ -232,11 +232,11 @@ TEST(ZEVA2DLayerAlignmentTest, FlatLayersMeetAtTheRadar)
     for (int projectionCode : { 0, 1 }) {
         SCOPED_TRACE(projectionCode == 0 ? "azimuthal equidistant" : "Mercator");
         VisualizationTestSupport::FrameFixture fixture;
-        SampleData::SampleProductSpec volume = VisualizationTestSupport::exampleVolume();
+        SampleData::SampleProduct volume = VisualizationTestSupport::exampleVolume();
         volume.xRadar = 2000;
         volume.yRadar = 8000;
         volume.projectionCode = projectionCode;
-        SampleData::SampleProductSpec product = VisualizationTestSupport::exampleProduct2d(volume);
+        SampleData::SampleProduct product = VisualizationTestSupport::exampleProduct2d(volume);
         product.xPoints = 21;
         product.yPoints = 25;
         product.xSpacingCm = 50000;

@@ -30,16 +30,16 @@ int const X = 4;
 int const Y = 3;
 
 // A 4 x 3 MAX product with the given samples (x fastest), one or two bytes each.
-SampleData::SampleProductSpec gridSpec(int rawType, int itemSize)
+SampleData::SampleProduct gridSample(int rawType, int itemSize)
 {
-    SampleData::SampleProductSpec spec;
-    spec.productType = SampleData::PRODUCT_MAX;
-    spec.rawType = rawType;
-    spec.itemSize = itemSize;
-    spec.xPoints = X;
-    spec.yPoints = Y;
-    spec.zPoints = 1;
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.productType = SampleData::PRODUCT_MAX;
+    sampleFile.rawType = rawType;
+    sampleFile.itemSize = itemSize;
+    sampleFile.xPoints = X;
+    sampleFile.yPoints = Y;
+    sampleFile.zPoints = 1;
+    return sampleFile;
 }
 
 QByteArray encode(std::vector<int> const& samples, int itemSize)
@@ -63,12 +63,12 @@ boost::shared_ptr<ZEVALayerParameters2d> paramsOf(ZEVAFile::CPtr const& file)
 class ZEVA2DVisualElementTest : public ::testing::Test
 {
 protected:
-    ZEVAFile::CPtr writeFile(SampleData::SampleProductSpec const& spec, std::vector<int> const& samples)
+    ZEVAFile::CPtr writeFile(SampleData::SampleProduct const& sampleFile, std::vector<int> const& samples)
     {
-        QString const path = dir.filePath(SampleData::productFileName(spec));
+        QString const path = dir.filePath(SampleData::productFileName(sampleFile));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(SampleData::productHeader(spec) + encode(samples, SampleData::itemSizeOf(spec)));
+        file.write(SampleData::productHeader(sampleFile) + encode(samples, SampleData::itemSizeOf(sampleFile)));
         file.close();
         ZEVAFile::CPtr const result(new ZEVAFile(path));
         EXPECT_TRUE(result->isValid());
@@ -77,7 +77,7 @@ protected:
 
     ZEVAFile::CPtr writeFile(std::vector<int> const& samples)
     {
-        return writeFile(gridSpec(SampleData::RAW_DBZ8, 1), samples);
+        return writeFile(gridSample(SampleData::RAW_DBZ8, 1), samples);
     }
 
     // The cells the layer draws, as the geometry handed to its mapper.
@@ -134,7 +134,7 @@ TEST_F(ZEVA2DVisualElementTest, ACellIsDrawnOnlyWhereAllFourCornersAreValid)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         element.invalidate();
-        update(paramsOf(writeFile(gridSpec(c.rawType, 0), c.samples)));
+        update(paramsOf(writeFile(gridSample(c.rawType, 0), c.samples)));
         EXPECT_EQ(c.cells, cellCount());
     }
 }
@@ -169,7 +169,7 @@ TEST_F(ZEVA2DVisualElementTest, ItemSizeFollowsTheDataPart)
         SCOPED_TRACE(itemSize);
         TestLogCapture log;
         element.invalidate();
-        update(paramsOf(writeFile(gridSpec(SampleData::RAW_DBZ8, itemSize), samples)));
+        update(paramsOf(writeFile(gridSample(SampleData::RAW_DBZ8, itemSize), samples)));
         EXPECT_TRUE(log.hasLine(itemSize == 1 ? "D: ..one byte 2D data" : "D: ..two byte 2D data"));
         EXPECT_EQ(6, cellCount());
         vtkDataSet* geometry = layerGeometry();
@@ -196,7 +196,7 @@ TEST_F(ZEVA2DVisualElementTest, FollowsTheUpdateRuleAndReadsEachFileOnce)
     EXPECT_EQ(first, element.getProp());
     EXPECT_EQ(1, reads(log));
 
-    SampleData::SampleProductSpec later = gridSpec(SampleData::RAW_DBZ8, 1);
+    SampleData::SampleProduct later = gridSample(SampleData::RAW_DBZ8, 1);
     later.time = later.time.addSecs(300);
     update(paramsOf(writeFile(later, std::vector<int>(X * Y, 50))));
     EXPECT_TRUE(log.hasLine("D: ZEVA2DVisualElement::update(): Re-creating changed visualization.."));

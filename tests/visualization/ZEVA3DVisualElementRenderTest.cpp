@@ -187,7 +187,7 @@ protected:
         interactor->SetRenderWindow(window);
         interactor->Initialize();
         stormFiles = new ProductFiles;
-        storm = new ZEVAFile::CPtr(stormFiles->storm(SampleData::SampleProductSpec()));
+        storm = new ZEVAFile::CPtr(stormFiles->storm(SampleData::SampleProduct()));
     }
 
     static void TearDownTestSuite()

@@ -137,13 +137,13 @@ TEST_F(ZEVA3DVisualElementTest, ThresholdKeepsRawSamplesAndTurnsOutOfRangeIntoNo
 // 1000 + 10 * (x + shiftH + (fH - 1) / 2) + 100 * (z / 5 + shiftV + (fV - 1) / 2).
 TEST_F(ZEVA3DVisualElementTest, ShrinkAveragesCentredBlocksWithClampedFactors)
 {
-    SampleData::SampleProductSpec const spec = smallGrid(16, 12, 12, true);
+    SampleData::SampleProduct const sampleFile = smallGrid(16, 12, 12, true);
     std::vector<unsigned> ramp;
-    for (int k = 0; k < spec.zPoints; ++k)
-        for (int j = 0; j < spec.yPoints; ++j)
-            for (int i = 0; i < spec.xPoints; ++i)
+    for (int k = 0; k < sampleFile.zPoints; ++k)
+        for (int j = 0; j < sampleFile.yPoints; ++j)
+            for (int i = 0; i < sampleFile.xPoints; ++i)
                 ramp.push_back(1000 + 10 * i + 100 * k);
-    ZEVAFile::CPtr const file = files.withSamples(spec, ramp);
+    ZEVAFile::CPtr const file = files.withSamples(sampleFile, ramp);
 
     struct Case
     {
@@ -177,9 +177,9 @@ TEST_F(ZEVA3DVisualElementTest, ShrinkAveragesCentredBlocksWithClampedFactors)
         double bounds[6];
         data()->GetBounds(bounds);
         EXPECT_GE(bounds[0], 0.0);
-        EXPECT_LE(bounds[1], spec.xPoints - 1.0);
+        EXPECT_LE(bounds[1], sampleFile.xPoints - 1.0);
         EXPECT_GE(bounds[4], 0.0);
-        EXPECT_LE(bounds[5], 5.0 * (spec.zPoints - 1));
+        EXPECT_LE(bounds[5], 5.0 * (sampleFile.zPoints - 1));
         vtkDataArray* scalars = data()->GetPointData()->GetScalars();
         ASSERT_GT(data()->GetNumberOfPoints(), 0);
         for (vtkIdType id = 0; id < data()->GetNumberOfPoints(); ++id) {
@@ -322,10 +322,10 @@ TEST_F(ZEVA3DVisualElementTest, DataChainStagesFollowTheParameters)
 TEST_F(ZEVA3DVisualElementTest, StormFilesOfBothSampleSizes)
 {
     for (bool const sixteenBit : { false, true }) {
-        SampleData::SampleProductSpec spec = smallGrid(120, 100, 12, sixteenBit);
-        spec.xSpacingCm = spec.ySpacingCm = 200000;
+        SampleData::SampleProduct sampleFile = smallGrid(120, 100, 12, sixteenBit);
+        sampleFile.xSpacingCm = sampleFile.ySpacingCm = 200000;
         element.invalidate();
-        element.update(params(files.storm(spec), 4, 1, 1.0), true, noAbort);
+        element.update(params(files.storm(sampleFile), 4, 1, 1.0), true, noAbort);
         ASSERT_TRUE(data()) << sixteenBit;
         double bounds[6];
         data()->GetBounds(bounds);
@@ -530,12 +530,12 @@ TEST_F(ZEVA3DVisualElementTest, AbortedUpdateLeavesNothingHalfBuilt)
 TEST(ZEVA3DVisualElementVisualizationTest, VisualizationShowsThePropAndProbesTheData)
 {
     VisualizationTestSupport::FrameFixture fixture;
-    SampleData::SampleProductSpec spec;
-    spec.xPoints = 120;
-    spec.yPoints = 120;
-    spec.zPoints = 12;
-    spec.xSpacingCm = spec.ySpacingCm = 200000;
-    ZEVADataFrame::Ptr const frame = fixture.frameOf(spec);
+    SampleData::SampleProduct sampleFile;
+    sampleFile.xPoints = 120;
+    sampleFile.yPoints = 120;
+    sampleFile.zPoints = 12;
+    sampleFile.xSpacingCm = sampleFile.ySpacingCm = 200000;
+    ZEVADataFrame::Ptr const frame = fixture.frameOf(sampleFile);
     ASSERT_TRUE(frame && frame->getData3d());
     VisualizationTestSupport::CountingObserver observer;
     ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(&observer));

@@ -29,14 +29,14 @@ namespace Element3dTest {
 typedef ZEVALayerParameters3d::SurfaceParContainer IsoMap;
 
 // A small grid of 8-bit reflectivity (16-bit with sixteenBit), 1 km cells and 1 km levels.
-inline SampleData::SampleProductSpec smallGrid(int x, int y, int z, bool sixteenBit = false)
+inline SampleData::SampleProduct smallGrid(int x, int y, int z, bool sixteenBit = false)
 {
-    SampleData::SampleProductSpec spec;
-    spec.xPoints = x;
-    spec.yPoints = y;
-    spec.zPoints = z;
-    spec.rawType = sixteenBit ? SampleData::RAW_DBZ16 : SampleData::RAW_DBZ8;
-    return spec;
+    SampleData::SampleProduct sampleFile;
+    sampleFile.xPoints = x;
+    sampleFile.yPoints = y;
+    sampleFile.zPoints = z;
+    sampleFile.rawType = sixteenBit ? SampleData::RAW_DBZ16 : SampleData::RAW_DBZ8;
+    return sampleFile;
 }
 
 // Product files in a private directory.
@@ -48,20 +48,20 @@ public:
     QString path(QString const& name) const { return QDir(_dir.path()).absoluteFilePath(name); }
 
     // The storm of the sample-data writer.
-    ZEVAFile::CPtr storm(SampleData::SampleProductSpec const& spec, QString const& name = "storm.prd")
+    ZEVAFile::CPtr storm(SampleData::SampleProduct const& sampleFile, QString const& name = "storm.prd")
     {
         QString error;
-        EXPECT_TRUE(SampleData::writeProductFile(path(name), spec, &error)) << error.toStdString();
+        EXPECT_TRUE(SampleData::writeProductFile(path(name), sampleFile, &error)) << error.toStdString();
         return open(name);
     }
 
-    // The header of spec followed by the given samples, one per grid point, x fastest; 16-bit
+    // The header of sampleFile followed by the given samples, one per grid point, x fastest; 16-bit
     // samples little-endian.
-    ZEVAFile::CPtr withSamples(SampleData::SampleProductSpec const& spec, std::vector<unsigned> const& samples,
+    ZEVAFile::CPtr withSamples(SampleData::SampleProduct const& sampleFile, std::vector<unsigned> const& samples,
                                QString const& name = "samples.prd")
     {
-        QByteArray bytes = SampleData::productHeader(spec);
-        bool const wide = SampleData::itemSizeOf(spec) == 2;
+        QByteArray bytes = SampleData::productHeader(sampleFile);
+        bool const wide = SampleData::itemSizeOf(sampleFile) == 2;
         for (unsigned const sample : samples) {
             bytes.append(static_cast<char>(sample & 0xff));
             if (wide)
@@ -72,11 +72,11 @@ public:
     }
 
     // Every sample the same value.
-    ZEVAFile::CPtr constant(SampleData::SampleProductSpec const& spec, unsigned value,
+    ZEVAFile::CPtr constant(SampleData::SampleProduct const& sampleFile, unsigned value,
                             QString const& name = "constant.prd")
     {
-        std::vector<unsigned> const samples(static_cast<size_t>(spec.xPoints) * spec.yPoints * spec.zPoints, value);
-        return withSamples(spec, samples, name);
+        std::vector<unsigned> const samples(static_cast<size_t>(sampleFile.xPoints) * sampleFile.yPoints * sampleFile.zPoints, value);
+        return withSamples(sampleFile, samples, name);
     }
 
     void write(QString const& name, QByteArray const& bytes) const

@@ -45,10 +45,10 @@ protected:
     static void SetUpTestSuite()
     {
         fixture.reset(new FrameFixture);
-        SampleData::SampleProductSpec spec = exampleVolume();
-        spec.xPoints = spec.yPoints = 121;
-        spec.xRadar = spec.yRadar = -1;
-        frame = fixture->frameOf(spec);
+        SampleData::SampleProduct sampleFile = exampleVolume();
+        sampleFile.xPoints = sampleFile.yPoints = 121;
+        sampleFile.xRadar = sampleFile.yRadar = -1;
+        frame = fixture->frameOf(sampleFile);
         ASSERT_TRUE(frame);
         owner.reset(new CountingObserver);
         // Only the outline box: the map layers would reach into the corners that the checks read.

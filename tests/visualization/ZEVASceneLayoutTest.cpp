@@ -18,11 +18,11 @@ void expectPoint(ZEVAPoint3D const& expected, ZEVAPoint3D const& actual, std::st
 }
 
 // The radar's scene position as the visualization computes it.
-ZEVAPoint3D radarOf(SampleData::SampleProductSpec const& spec, double verticalScale)
+ZEVAPoint3D radarOf(SampleData::SampleProduct const& sampleFile, double verticalScale)
 {
-    return ZEVAPoint3D((spec.xRadar * 0.001 - 0.5 * spec.xPoints) * spec.xSpacingCm * 0.01,
-                       (spec.yRadar * 0.001 - 0.5 * spec.yPoints) * spec.ySpacingCm * 0.01,
-                       (spec.zRadar * 0.001 + spec.groundHeightM + spec.antennaHeightM) * verticalScale);
+    return ZEVAPoint3D((sampleFile.xRadar * 0.001 - 0.5 * sampleFile.xPoints) * sampleFile.xSpacingCm * 0.01,
+                       (sampleFile.yRadar * 0.001 - 0.5 * sampleFile.yPoints) * sampleFile.ySpacingCm * 0.01,
+                       (sampleFile.zRadar * 0.001 + sampleFile.groundHeightM + sampleFile.antennaHeightM) * verticalScale);
 }
 
 class ZEVASceneLayoutTest : public ::testing::Test
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(ZEVASceneLayoutTest, ExampleVolumeWithCentredRadar)
 {
-    SampleData::SampleProductSpec const volume = exampleVolume();
-    SampleData::SampleProductSpec const product = exampleProduct2d(volume);
+    SampleData::SampleProduct const volume = exampleVolume();
+    SampleData::SampleProduct const product = exampleProduct2d(volume);
     ZEVADataFrame::Ptr const frame = fixture.frameOf(volume, &product);
     ASSERT_TRUE(frame && frame->getData2d() && frame->getTerrainSet());
     ZEVAPoint3D const radar = radarOf(volume, 5.0);
@@ -68,10 +68,10 @@ TEST_F(ZEVASceneLayoutTest, ExampleVolumeWithCentredRadar)
 // The map layers, built around the radar, follow it; the products keep their grid placement.
 TEST_F(ZEVASceneLayoutTest, MapLayersFollowAnOffCentreRadar)
 {
-    SampleData::SampleProductSpec volume = exampleVolume();
+    SampleData::SampleProduct volume = exampleVolume();
     volume.xRadar = 2000;
     volume.yRadar = 8000;
-    SampleData::SampleProductSpec const product = exampleProduct2d(volume);
+    SampleData::SampleProduct const product = exampleProduct2d(volume);
     ZEVADataFrame::Ptr const frame = fixture.frameOf(volume, &product);
     ASSERT_TRUE(frame && frame->getData2d());
     ZEVAPoint3D const radar = radarOf(volume, 5.0);
@@ -89,7 +89,7 @@ TEST_F(ZEVASceneLayoutTest, MapLayersFollowAnOffCentreRadar)
 
 TEST_F(ZEVASceneLayoutTest, EachAxisKeepsItsOwnSpacing)
 {
-    SampleData::SampleProductSpec volume = exampleVolume();
+    SampleData::SampleProduct volume = exampleVolume();
     volume.xPoints = 21;
     volume.xSpacingCm = 50000;
     volume.ySpacingCm = 200000;
@@ -107,11 +107,11 @@ TEST_F(ZEVASceneLayoutTest, EachAxisKeepsItsOwnSpacing)
 // a single level).
 TEST_F(ZEVASceneLayoutTest, SinglePointAxesGetFiniteScales)
 {
-    SampleData::SampleProductSpec volume = exampleVolume();
+    SampleData::SampleProduct volume = exampleVolume();
     volume.zPoints = 2;
     volume.yPoints = 1;
     volume.yRadar = 0;
-    SampleData::SampleProductSpec const product = exampleProduct2d(volume);
+    SampleData::SampleProduct const product = exampleProduct2d(volume);
     ZEVADataFrame::Ptr const frame = fixture.frameOf(volume, &product);
     ASSERT_TRUE(frame && frame->getData2d());
     QMap<int, ZEVASceneLayout::Placement> const placements =
@@ -125,7 +125,7 @@ TEST_F(ZEVASceneLayoutTest, SinglePointAxesGetFiniteScales)
 
 TEST_F(ZEVASceneLayoutTest, ApplySetsRecordedProp3DsAndSkipsTheRest)
 {
-    SampleData::SampleProductSpec const volume = exampleVolume();
+    SampleData::SampleProduct const volume = exampleVolume();
     ZEVADataFrame::Ptr const frame = fixture.frameOf(volume);
     ASSERT_TRUE(frame);
     ZEVADisplayState state;

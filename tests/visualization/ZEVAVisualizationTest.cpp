@@ -98,8 +98,8 @@ protected:
     bool waitForFinished(int count) { return TestEnvironment::waitFor([&] { return observer.finished >= count; }); }
 
     FrameFixture fixture;
-    SampleData::SampleProductSpec volume;
-    SampleData::SampleProductSpec product2d;
+    SampleData::SampleProduct volume;
+    SampleData::SampleProduct product2d;
     ZEVADataFrame::Ptr frame;
     CountingObserver observer;
 };
@@ -205,7 +205,7 @@ TEST_F(ZEVAVisualizationTest, ResetDuringAGenerationDropsItsResult)
 TEST_F(ZEVAVisualizationTest, AbortDuringAGenerationEndsTheWorkerAndTellsNoOne)
 {
     TestLogCapture log;
-    SampleData::SampleProductSpec large;
+    SampleData::SampleProduct large;
     large.time = large.time.addDays(2);
     ZEVADataFrame::Ptr const largeFrame = fixture.frameOf(large);
     ASSERT_TRUE(largeFrame);
@@ -249,7 +249,7 @@ TEST_F(ZEVAVisualizationTest, OutlineTicksMarkAltitudesInTheChosenUnits)
 
 TEST_F(ZEVAVisualizationTest, LayersGetTheirRecordsAndTheMapLayersTheRadarsPlace)
 {
-    SampleData::SampleProductSpec offCentre = exampleVolume();
+    SampleData::SampleProduct offCentre = exampleVolume();
     offCentre.xRadar = 2000;
     offCentre.yRadar = 8000;
     offCentre.time = offCentre.time.addDays(1);
@@ -301,7 +301,7 @@ TEST_F(ZEVAVisualizationTest, RingRangeRoundsTheHalfDiagonalUp)
     int minute = 0;
     for (Case const& c : cases) {
         TestLogCapture log;
-        SampleData::SampleProductSpec wide = exampleVolume();
+        SampleData::SampleProduct wide = exampleVolume();
         wide.xPoints = c.xPoints;
         wide.yPoints = 1;
         wide.zPoints = 2;

@@ -132,12 +132,12 @@ QString productName(int productType)
     }
 }
 
-double nyquistVelocity(SampleProductSpec const& spec)
+double nyquistVelocity(SampleProduct const& sampleFile)
 {
-    double nyquist = static_cast<double>(spec.wavelength) * spec.prf / 40000.0;
-    if (spec.rawType == RAW_VELOCITY8 && spec.multiPrfMode >= 1 && spec.multiPrfMode <= 3)
-        nyquist *= spec.multiPrfMode + 1;
-    if (spec.nyquistFlag == 2)
+    double nyquist = static_cast<double>(sampleFile.wavelength) * sampleFile.prf / 40000.0;
+    if (sampleFile.rawType == RAW_VELOCITY8 && sampleFile.multiPrfMode >= 1 && sampleFile.multiPrfMode <= 3)
+        nyquist *= sampleFile.multiPrfMode + 1;
+    if (sampleFile.nyquistFlag == 2)
         nyquist /= 2.0;
     return nyquist > 0.0 ? nyquist : 1.0;
 }
@@ -165,13 +165,13 @@ unsigned int rainRateRaw(double millimetresPerHour)
 }
 
 // Raw sample of a physical value; NaN is no data (0).
-unsigned int encode(double value, SampleProductSpec const& spec)
+unsigned int encode(double value, SampleProduct const& sampleFile)
 {
     if (std::isnan(value))
         return 0;
-    unsigned int const top = sixteenBit(spec.rawType) ? 65534u : 254u;
-    double const nyquist = nyquistVelocity(spec);
-    switch (spec.rawType) {
+    unsigned int const top = sixteenBit(sampleFile.rawType) ? 65534u : 254u;
+    double const nyquist = nyquistVelocity(sampleFile);
+    switch (sampleFile.rawType) {
     case RAW_DBZ16:
         return clampedRound(100.0 * value + 32768.0, 1, top);
     case RAW_VELOCITY8: {
@@ -194,15 +194,15 @@ unsigned int encode(double value, SampleProductSpec const& spec)
 // Grid geometry in metres, relative to the radar.
 struct Grid
 {
-    explicit Grid(SampleProductSpec const& spec)
-        : nx(std::max(0, spec.xPoints))
-        , ny(std::max(0, spec.yPoints))
-        , nz(std::max(0, spec.zPoints))
-        , dx(spec.xSpacingCm / 100.0)
-        , dy(spec.ySpacingCm / 100.0)
-        , dz(spec.zSpacingCm / 100.0)
-        , radarI((spec.xRadar < 0 ? (nx - 1) * 500.0 : spec.xRadar) / 1000.0)
-        , radarJ((spec.yRadar < 0 ? (ny - 1) * 500.0 : spec.yRadar) / 1000.0)
+    explicit Grid(SampleProduct const& sampleFile)
+        : nx(std::max(0, sampleFile.xPoints))
+        , ny(std::max(0, sampleFile.yPoints))
+        , nz(std::max(0, sampleFile.zPoints))
+        , dx(sampleFile.xSpacingCm / 100.0)
+        , dy(sampleFile.ySpacingCm / 100.0)
+        , dz(sampleFile.zSpacingCm / 100.0)
+        , radarI((sampleFile.xRadar < 0 ? (nx - 1) * 500.0 : sampleFile.xRadar) / 1000.0)
+        , radarJ((sampleFile.yRadar < 0 ? (ny - 1) * 500.0 : sampleFile.yRadar) / 1000.0)
     {
     }
 
@@ -243,9 +243,9 @@ double columnMaximum(StormModel const& storm, double x, double y)
 
 // Reflectivity the product's samples derive from: the levels of a volume, or for a single level
 // the column maximum (MAX, VIL) or the lowest level (other products).
-std::vector<double> productReflectivity(SampleProductSpec const& spec, Grid const& grid, StormModel const& storm)
+std::vector<double> productReflectivity(SampleProduct const& sampleFile, Grid const& grid, StormModel const& storm)
 {
-    bool const columnProduct = spec.productType == PRODUCT_MAX || spec.productType == PRODUCT_VIL;
+    bool const columnProduct = sampleFile.productType == PRODUCT_MAX || sampleFile.productType == PRODUCT_VIL;
     if (grid.nz != 1 || !columnProduct)
         return reflectivityVolume(grid, storm);
     std::vector<double> dbz(grid.points());
@@ -256,13 +256,13 @@ std::vector<double> productReflectivity(SampleProductSpec const& spec, Grid cons
     return dbz;
 }
 
-QByteArray encodeSamples(SampleProductSpec const& spec, Grid const& grid, StormModel const& storm,
+QByteArray encodeSamples(SampleProduct const& sampleFile, Grid const& grid, StormModel const& storm,
                          std::vector<double> const& dbz)
 {
-    int const itemSize = itemSizeOf(spec);
+    int const itemSize = itemSizeOf(sampleFile);
     QByteArray samples(static_cast<int>(grid.points() * itemSize), '\0');
-    Quantity const quantity = quantityOf(spec.rawType);
-    double const radarHeight = spec.groundHeightM + spec.antennaHeightM;
+    Quantity const quantity = quantityOf(sampleFile.rawType);
+    double const radarHeight = sampleFile.groundHeightM + sampleFile.antennaHeightM;
     std::size_t n = 0;
     for (int k = 0; k < grid.nz; ++k)
         for (int j = 0; j < grid.ny; ++j)
@@ -276,7 +276,7 @@ QByteArray encodeSamples(SampleProductSpec const& spec, Grid const& grid, StormM
                     else if (quantity == Quantity::RainRate)
                         value = StormModel::rainRate(value);
                 }
-                unsigned int const raw = encode(value, spec);
+                unsigned int const raw = encode(value, sampleFile);
                 if (itemSize == 1) {
                     samples[static_cast<int>(n)] = static_cast<char>(std::min(raw, 255u));
                 } else {
@@ -287,12 +287,12 @@ QByteArray encodeSamples(SampleProductSpec const& spec, Grid const& grid, StormM
     return samples;
 }
 
-QByteArray productBytesFrom(SampleProductSpec const& spec, std::vector<double> const* precomputedDbz)
+QByteArray productBytesFrom(SampleProduct const& sampleFile, std::vector<double> const* precomputedDbz)
 {
-    Grid const grid(spec);
-    StormModel const storm(spec.time.toSecsSinceEpoch(), spec.stormSeed);
-    std::vector<double> const dbz = precomputedDbz ? *precomputedDbz : productReflectivity(spec, grid, storm);
-    return productHeader(spec) + encodeSamples(spec, grid, storm, dbz);
+    Grid const grid(sampleFile);
+    StormModel const storm(sampleFile.time.toSecsSinceEpoch(), sampleFile.stormSeed);
+    std::vector<double> const dbz = precomputedDbz ? *precomputedDbz : productReflectivity(sampleFile, grid, storm);
+    return productHeader(sampleFile) + encodeSamples(sampleFile, grid, storm, dbz);
 }
 
 bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
@@ -324,24 +324,24 @@ bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
     return true;
 }
 
-SampleProductSpec dataSetProduct(SampleDataSetSpec const& set, QDateTime const& time, int productType, int rawType,
+SampleProduct dataSetProduct(SampleDataSet const& set, QDateTime const& time, int productType, int rawType,
                                  int zPoints)
 {
-    SampleProductSpec spec;
-    spec.site = set.site;
-    spec.siteLatitude = set.siteLatitude;
-    spec.siteLongitude = set.siteLongitude;
-    spec.productType = productType;
-    spec.rawType = rawType;
-    spec.xPoints = set.xPoints;
-    spec.yPoints = set.yPoints;
-    spec.zPoints = zPoints;
-    spec.xSpacingCm = set.horizontalSpacingM * 100;
-    spec.ySpacingCm = set.horizontalSpacingM * 100;
-    spec.zSpacingCm = set.verticalSpacingM * 100;
-    spec.time = time;
-    spec.stormSeed = set.stormSeed;
-    return spec;
+    SampleProduct sampleFile;
+    sampleFile.site = set.site;
+    sampleFile.siteLatitude = set.siteLatitude;
+    sampleFile.siteLongitude = set.siteLongitude;
+    sampleFile.productType = productType;
+    sampleFile.rawType = rawType;
+    sampleFile.xPoints = set.xPoints;
+    sampleFile.yPoints = set.yPoints;
+    sampleFile.zPoints = zPoints;
+    sampleFile.xSpacingCm = set.horizontalSpacingM * 100;
+    sampleFile.ySpacingCm = set.horizontalSpacingM * 100;
+    sampleFile.zSpacingCm = set.verticalSpacingM * 100;
+    sampleFile.time = time;
+    sampleFile.stormSeed = set.stormSeed;
+    return sampleFile;
 }
 
 std::vector<double> columnMaxima(std::vector<double> const& volume, Grid const& grid)
@@ -359,72 +359,72 @@ std::vector<double> columnMaxima(std::vector<double> const& volume, Grid const& 
 
 }
 
-int itemSizeOf(SampleProductSpec const& spec)
+int itemSizeOf(SampleProduct const& sampleFile)
 {
-    if (spec.itemSize == 1 || spec.itemSize == 2)
-        return spec.itemSize;
-    return sixteenBit(spec.rawType) ? 2 : 1;
+    if (sampleFile.itemSize == 1 || sampleFile.itemSize == 2)
+        return sampleFile.itemSize;
+    return sixteenBit(sampleFile.rawType) ? 2 : 1;
 }
 
-QByteArray productHeader(SampleProductSpec const& spec)
+QByteArray productHeader(SampleProduct const& sampleFile)
 {
     QByteArray header(HEADER_BYTES, '\0');
-    std::int64_t const points = std::int64_t(std::max(0, spec.xPoints)) * std::max(0, spec.yPoints) * std::max(0, spec.zPoints);
+    std::int64_t const points = std::int64_t(std::max(0, sampleFile.xPoints)) * std::max(0, sampleFile.yPoints) * std::max(0, sampleFile.zPoints);
     put16(header, AT_HEADER_ID, HEADER_ID);
-    put32(header, AT_TOTAL_SIZE, HEADER_BYTES + points * itemSizeOf(spec));
+    put32(header, AT_TOTAL_SIZE, HEADER_BYTES + points * itemSizeOf(sampleFile));
     put16(header, AT_CONFIG_ID, CONFIG_ID);
-    put16(header, AT_PRODUCT, spec.productType);
+    put16(header, AT_PRODUCT, sampleFile.productType);
 
-    QDateTime const utc = spec.time.toUTC();
+    QDateTime const utc = sampleFile.time.toUTC();
     put32(header, AT_SECONDS, utc.time().msecsSinceStartOfDay() / 1000);
     put16(header, AT_YEAR, utc.date().year());
     put16(header, AT_MONTH, utc.date().month());
     put16(header, AT_DAY, utc.date().day());
 
-    int const spacing[3] = { spec.xSpacingCm, spec.ySpacingCm, spec.zSpacingCm };
-    int const counts[3] = { spec.xPoints, spec.yPoints, spec.zPoints };
-    int const radar[3] = { spec.xRadar < 0 ? std::max(0, spec.xPoints - 1) * 500 : spec.xRadar,
-                           spec.yRadar < 0 ? std::max(0, spec.yPoints - 1) * 500 : spec.yRadar, spec.zRadar };
+    int const spacing[3] = { sampleFile.xSpacingCm, sampleFile.ySpacingCm, sampleFile.zSpacingCm };
+    int const counts[3] = { sampleFile.xPoints, sampleFile.yPoints, sampleFile.zPoints };
+    int const radar[3] = { sampleFile.xRadar < 0 ? std::max(0, sampleFile.xPoints - 1) * 500 : sampleFile.xRadar,
+                           sampleFile.yRadar < 0 ? std::max(0, sampleFile.yPoints - 1) * 500 : sampleFile.yRadar, sampleFile.zRadar };
     for (int axis = 0; axis < 3; ++axis) {
         put32(header, AT_SPACING + 4 * axis, spacing[axis]);
         put32(header, AT_POINTS + 4 * axis, counts[axis]);
         put32(header, AT_RADAR + 4 * axis, radar[axis]);
     }
-    put16(header, AT_RAW_TYPE, spec.rawType);
-    header[AT_PROJECTION] = static_cast<char>(spec.projectionCode);
+    put16(header, AT_RAW_TYPE, sampleFile.rawType);
+    header[AT_PROJECTION] = static_cast<char>(sampleFile.projectionCode);
 
-    QByteArray const site = spec.site.toLatin1().left(SITE_BYTES);
+    QByteArray const site = sampleFile.site.toLatin1().left(SITE_BYTES);
     std::copy(site.begin(), site.end(), header.begin() + AT_SITE);
-    put32(header, AT_LATITUDE, binaryAngle(spec.siteLatitude));
-    put32(header, AT_LONGITUDE, binaryAngle(spec.siteLongitude));
-    put16(header, AT_GROUND, spec.groundHeightM);
-    put16(header, AT_ANTENNA, spec.antennaHeightM);
-    put32(header, AT_PRF, spec.prf);
-    put16(header, AT_MULTI_PRF, spec.multiPrfMode);
-    put32(header, AT_WAVELENGTH, spec.wavelength);
-    put16(header, AT_NYQUIST_FLAG, spec.nyquistFlag);
-    put32(header, AT_EARTH_RADIUS, spec.earthRadiusCm);
-    put32(header, AT_INV_FLATTENING, spec.invFlatteningMillionths);
+    put32(header, AT_LATITUDE, binaryAngle(sampleFile.siteLatitude));
+    put32(header, AT_LONGITUDE, binaryAngle(sampleFile.siteLongitude));
+    put16(header, AT_GROUND, sampleFile.groundHeightM);
+    put16(header, AT_ANTENNA, sampleFile.antennaHeightM);
+    put32(header, AT_PRF, sampleFile.prf);
+    put16(header, AT_MULTI_PRF, sampleFile.multiPrfMode);
+    put32(header, AT_WAVELENGTH, sampleFile.wavelength);
+    put16(header, AT_NYQUIST_FLAG, sampleFile.nyquistFlag);
+    put32(header, AT_EARTH_RADIUS, sampleFile.earthRadiusCm);
+    put32(header, AT_INV_FLATTENING, sampleFile.invFlatteningMillionths);
     return header;
 }
 
-QByteArray productBytes(SampleProductSpec const& spec)
+QByteArray productBytes(SampleProduct const& sampleFile)
 {
-    return productBytesFrom(spec, nullptr);
+    return productBytesFrom(sampleFile, nullptr);
 }
 
-QString productFileName(SampleProductSpec const& spec)
+QString productFileName(SampleProduct const& sampleFile)
 {
-    QString prefix = spec.site.simplified().remove(' ').toUpper().left(3);
+    QString prefix = sampleFile.site.simplified().remove(' ').toUpper().left(3);
     while (prefix.size() < 3)
         prefix += 'X';
-    return prefix + spec.time.toUTC().toString("yyMMddhhmmss") + "_" + productName(spec.productType) + "_"
-        + configurationLetter(spec.rawType) + ".prd";
+    return prefix + sampleFile.time.toUTC().toString("yyMMddhhmmss") + "_" + productName(sampleFile.productType) + "_"
+        + configurationLetter(sampleFile.rawType) + ".prd";
 }
 
-bool writeProductFile(QString const& path, SampleProductSpec const& spec, QString* error)
+bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, productBytes(spec), error);
+    return writeBytes(path, productBytes(sampleFile), error);
 }
 
 QList<BrokenKind> allBrokenKinds()
@@ -459,7 +459,7 @@ QString brokenKindName(BrokenKind kind)
     return QString();
 }
 
-QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec)
+QByteArray brokenBytes(BrokenKind kind, SampleProduct const& sampleFile)
 {
     switch (kind) {
     case BrokenKind::Empty:
@@ -467,34 +467,34 @@ QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec)
     case BrokenKind::ShortZeros:
         return QByteArray(100, '\0');
     case BrokenKind::TruncatedHeader:
-        return productHeader(spec).left(300);
+        return productHeader(sampleFile).left(300);
     case BrokenKind::IncompleteData: {
-        QByteArray const whole = productBytes(spec);
+        QByteArray const whole = productBytes(sampleFile);
         return whole.left(HEADER_BYTES + (whole.size() - HEADER_BYTES) / 2);
     }
     case BrokenKind::WrongHeaderId: {
-        QByteArray bytes = productBytes(spec);
+        QByteArray bytes = productBytes(sampleFile);
         put16(bytes, AT_HEADER_ID, HEADER_ID + 1);
         return bytes;
     }
     case BrokenKind::WrongConfigId: {
-        QByteArray bytes = productBytes(spec);
+        QByteArray bytes = productBytes(sampleFile);
         put16(bytes, AT_CONFIG_ID, CONFIG_ID - 1);
         return bytes;
     }
     case BrokenKind::WrongDataSize: {
-        QByteArray bytes = productBytes(spec) + QByteArray(7, '\0');
+        QByteArray bytes = productBytes(sampleFile) + QByteArray(7, '\0');
         put32(bytes, AT_TOTAL_SIZE, bytes.size());
         return bytes;
     }
     case BrokenKind::ZeroGrid: {
-        QByteArray bytes = productBytes(spec);
+        QByteArray bytes = productBytes(sampleFile);
         put32(bytes, AT_POINTS, 0);
         return bytes;
     }
     case BrokenKind::Garbage: {
         QByteArray bytes(1000, '\0');
-        std::uint32_t state = 0x2545f491u ^ spec.stormSeed;
+        std::uint32_t state = 0x2545f491u ^ sampleFile.stormSeed;
         for (char& byte : bytes) {
             state = state * 1664525u + 1013904223u;
             byte = static_cast<char>(state >> 24);
@@ -505,12 +505,12 @@ QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec)
     return QByteArray();
 }
 
-bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProductSpec const& spec, QString* error)
+bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, brokenBytes(kind, spec), error);
+    return writeBytes(path, brokenBytes(kind, sampleFile), error);
 }
 
-bool writeSampleDataSet(SampleDataSetSpec const& set, QStringList* written, QString* error)
+bool writeSampleDataSet(SampleDataSet const& set, QStringList* written, QString* error)
 {
     if (set.count < 1 || set.intervalMinutes < 1 || set.xPoints < 1 || set.yPoints < 1 || set.zPoints < 2) {
         if (error)
@@ -524,10 +524,10 @@ bool writeSampleDataSet(SampleDataSetSpec const& set, QStringList* written, QStr
 
     for (int n = set.count - 1; n >= 0; --n) {
         QDateTime const time = end.addSecs(-n * interval);
-        SampleProductSpec const z = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_DBZ8, set.zPoints);
-        SampleProductSpec const v = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_VELOCITY8, set.zPoints);
-        SampleProductSpec const max = dataSetProduct(set, time, PRODUCT_MAX, RAW_DBZ8, 1);
-        SampleProductSpec const sri = dataSetProduct(set, time, PRODUCT_SRI, RAW_RAINRATE16, 1);
+        SampleProduct const z = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_DBZ8, set.zPoints);
+        SampleProduct const v = dataSetProduct(set, time, PRODUCT_CAPPI, RAW_VELOCITY8, set.zPoints);
+        SampleProduct const max = dataSetProduct(set, time, PRODUCT_MAX, RAW_DBZ8, 1);
+        SampleProduct const sri = dataSetProduct(set, time, PRODUCT_SRI, RAW_RAINRATE16, 1);
 
         Grid const volumeGrid(z);
         StormModel const storm(time.toSecsSinceEpoch(), set.stormSeed);
@@ -537,14 +537,14 @@ bool writeSampleDataSet(SampleDataSetSpec const& set, QStringList* written, QStr
 
         struct Output
         {
-            SampleProductSpec const& spec;
+            SampleProduct const& sampleFile;
             std::vector<double> const& dbz;
             QString dir;
         } const outputs[] = { { z, volume, set.dir3d }, { v, volume, set.dir3d }, { max, maxima, set.dir2d },
                               { sri, lowest, set.dir2d } };
         for (Output const& output : outputs) {
-            QString const path = QDir(output.dir).filePath(productFileName(output.spec));
-            if (!writeBytes(path, productBytesFrom(output.spec, &output.dbz), error))
+            QString const path = QDir(output.dir).filePath(productFileName(output.sampleFile));
+            if (!writeBytes(path, productBytesFrom(output.sampleFile, &output.dbz), error))
                 return false;
             if (written)
                 *written << path;

@@ -25,7 +25,7 @@ enum RawTypeCode {
     RAW_RAINRATE16 = 13
 };
 
-struct SampleProductSpec
+struct SampleProduct
 {
     QString site = QStringLiteral("KORPPOO"); // at most 16 characters are written
     int productType = PRODUCT_CAPPI;
@@ -57,20 +57,20 @@ struct SampleProductSpec
     std::uint32_t stormSeed = 1;
 };
 
-// Bytes per sample the spec asks for.
-int itemSizeOf(SampleProductSpec const& spec);
+// Bytes per sample the sampleFile asks for.
+int itemSizeOf(SampleProduct const& sampleFile);
 
 // The 640 header bytes.
-QByteArray productHeader(SampleProductSpec const& spec);
+QByteArray productHeader(SampleProduct const& sampleFile);
 // Header and samples: the whole file.
-QByteArray productBytes(SampleProductSpec const& spec);
+QByteArray productBytes(SampleProduct const& sampleFile);
 
 // Name with the time key: the first three letters of the site, the UTC time as yyMMddhhmmss, then
 // product and configuration, such as "KOR240615140000_CAPPI_Z.prd".
-QString productFileName(SampleProductSpec const& spec);
+QString productFileName(SampleProduct const& sampleFile);
 
 // Writes the file (whole, or not at all under its final name). False with a reason on failure.
-bool writeProductFile(QString const& path, SampleProductSpec const& spec, QString* error = nullptr);
+bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error = nullptr);
 
 enum class BrokenKind {
     Empty,           // no bytes at all
@@ -86,11 +86,11 @@ enum class BrokenKind {
 
 QList<BrokenKind> allBrokenKinds();
 QString brokenKindName(BrokenKind kind);
-QByteArray brokenBytes(BrokenKind kind, SampleProductSpec const& spec = SampleProductSpec());
-bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProductSpec const& spec = SampleProductSpec(),
+QByteArray brokenBytes(BrokenKind kind, SampleProduct const& sampleFile = SampleProduct());
+bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProduct const& sampleFile = SampleProduct(),
                      QString* error = nullptr);
 
-struct SampleDataSetSpec
+struct SampleDataSet
 {
     QString dir3d;
     QString dir2d;
@@ -110,7 +110,7 @@ struct SampleDataSetSpec
 
 // One site's CAPPI volumes of reflectivity (Z) and radial velocity (V) into dir3d and its MAX and
 // SRI products into dir2d, every interval up to the end time. Creates missing directories.
-bool writeSampleDataSet(SampleDataSetSpec const& spec, QStringList* written = nullptr, QString* error = nullptr);
+bool writeSampleDataSet(SampleDataSet const& set, QStringList* written = nullptr, QString* error = nullptr);
 
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool parseGrid(QString const& text, SampleData::SampleDataSetSpec& set)
+bool parseGrid(QString const& text, SampleData::SampleDataSet& set)
 {
     QRegularExpressionMatch const match = QRegularExpression("^(\\d+)x(\\d+)x(\\d+)$").match(text);
     if (!match.hasMatch())
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return fail("at most one output folder");
     QString const folder = positional.isEmpty() ? QString(".") : positional.first();
 
-    SampleData::SampleDataSetSpec set;
+    SampleData::SampleDataSet set;
     set.dir3d = parser.isSet(dir3d) ? parser.value(dir3d) : QDir(folder).filePath("3d");
     set.dir2d = parser.isSet(dir2d) ? parser.value(dir2d) : QDir(folder).filePath("2d");
     set.site = parser.value(site);
@@ -118,13 +118,13 @@ int main(int argc, char** argv)
         return fail(error);
     if (parser.isSet(broken)) {
         for (SampleData::BrokenKind kind : SampleData::allBrokenKinds()) {
-            SampleData::SampleProductSpec spec;
-            spec.site = set.site;
-            spec.xPoints = 20;
-            spec.yPoints = 20;
-            spec.zPoints = 3;
+            SampleData::SampleProduct sampleFile;
+            sampleFile.site = set.site;
+            sampleFile.xPoints = 20;
+            sampleFile.yPoints = 20;
+            sampleFile.zPoints = 3;
             QString const path = QDir(parser.value(broken)).filePath("BRK" + SampleData::brokenKindName(kind) + ".prd");
-            if (!SampleData::writeBrokenFile(path, kind, spec, &error))
+            if (!SampleData::writeBrokenFile(path, kind, sampleFile, &error))
                 return fail(error);
             written << path;
         }
