@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -75,7 +76,10 @@ protected:
         for (int i = 1; i <= 4; ++i)
             text += QString("products\\%1\\product=%2\n").arg(i).arg(options.product2d);
         text += "products\\size=4\n";
-        TestEnvironment::writeTextFile(path("home/.config/Morvane/zevavolumerd.conf"), text);
+        // Replaced in one step, as the toolkit saves settings, so the running service never reads half a file.
+        QString file = path("home/.config/Morvane/zevavolumerd.conf");
+        ASSERT_TRUE(TestEnvironment::writeTextFile(file + ".new", text));
+        ASSERT_EQ(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()), 0);
     }
 
     // Runs the function with the settings classes of this process pointed at the service's account.
@@ -173,35 +177,35 @@ protected:
         return true;
     }
 
-    static SampleData::SampleProductSpec volume(QDateTime const& time, int rawType = SampleData::RAW_DBZ8)
+    static SampleData::SampleProduct volume(QDateTime const& time, int rawType = SampleData::RAW_DBZ8)
     {
-        SampleData::SampleProductSpec spec;
-        spec.xPoints = 80;
-        spec.yPoints = 80;
-        spec.zPoints = 8;
-        spec.xSpacingCm = 300000;
-        spec.ySpacingCm = 300000;
-        spec.rawType = rawType;
-        spec.time = time;
-        return spec;
+        SampleData::SampleProduct sampleFile;
+        sampleFile.xPoints = 80;
+        sampleFile.yPoints = 80;
+        sampleFile.zPoints = 8;
+        sampleFile.xSpacingCm = 300000;
+        sampleFile.ySpacingCm = 300000;
+        sampleFile.rawType = rawType;
+        sampleFile.time = time;
+        return sampleFile;
     }
 
-    static SampleData::SampleProductSpec product2d(QDateTime const& time, int productType = SampleData::PRODUCT_SRI)
+    static SampleData::SampleProduct product2d(QDateTime const& time, int productType = SampleData::PRODUCT_SRI)
     {
-        SampleData::SampleProductSpec spec = volume(time, productType == SampleData::PRODUCT_SRI
+        SampleData::SampleProduct sampleFile = volume(time, productType == SampleData::PRODUCT_SRI
                                                               ? SampleData::RAW_RAINRATE16
                                                               : SampleData::RAW_DBZ8);
-        spec.productType = productType;
-        spec.zPoints = 1;
-        return spec;
+        sampleFile.productType = productType;
+        sampleFile.zPoints = 1;
+        return sampleFile;
     }
 
     // Writes the file outside the watched directory and renames it in, as a radar would.
-    QString deliver(SampleData::SampleProductSpec const& spec, QString const& directory)
+    QString deliver(SampleData::SampleProduct const& sampleFile, QString const& directory)
     {
-        QString staged = path("staging/" + SampleData::productFileName(spec));
-        EXPECT_TRUE(SampleData::writeProductFile(staged, spec));
-        QString target = path(directory + "/" + SampleData::productFileName(spec));
+        QString staged = path("staging/" + SampleData::productFileName(sampleFile));
+        EXPECT_TRUE(SampleData::writeProductFile(staged, sampleFile));
+        QString target = path(directory + "/" + SampleData::productFileName(sampleFile));
         EXPECT_TRUE(QFile::rename(staged, target));
         return target;
     }
@@ -259,7 +263,7 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
     ASSERT_EQ(storm.size(), QSize(800, 600));
 
     // The same volume without echoes: the coloured pixels of the first picture are the storm's.
-    SampleData::SampleProductSpec quiet = volume(moment(5));
+    SampleData::SampleProduct quiet = volume(moment(5));
     QByteArray bytes = SampleData::productBytes(quiet);
     bytes.replace(640, bytes.size() - 640, QByteArray(bytes.size() - 640, '\0'));
     deliverBytes(bytes, SampleData::productFileName(quiet));
@@ -292,9 +296,9 @@ TEST_F(ServiceRun, ImageFormatsAndSizes)
         options.width = 320 + 16 * c.format;
         options.height = 200;
         writeBackground(options);
-        SampleData::SampleProductSpec spec = volume(moment(minutes += 5));
-        deliver(spec, "3d");
-        QString image = path("images/KORPPOO_Z_" + SampleData::productFileName(spec).mid(3, 12) + "." + c.extension);
+        SampleData::SampleProduct sampleFile = volume(moment(minutes += 5));
+        deliver(sampleFile, "3d");
+        QString image = path("images/KORPPOO_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + "." + c.extension);
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return QFile::exists(image); }, 60000)) << log().toStdString();
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -408,7 +412,7 @@ TEST_F(ServiceRun, TerminationDuringAJobEndsCleanly)
     options.height = 1200;
     writeBackground(options);
     startService();
-    SampleData::SampleProductSpec big = volume(moment(0));
+    SampleData::SampleProduct big = volume(moment(0));
     big.xPoints = 250;
     big.yPoints = 250;
     big.zPoints = 15;
@@ -426,23 +430,23 @@ TEST_F(ServiceRun, TerminationDuringAJobEndsCleanly)
 TEST_F(ServiceRun, SiteNameCannotLeaveTheOutputDirectory)
 {
     startService();
-    SampleData::SampleProductSpec spec = volume(moment(0));
-    spec.site = "KOR/../x y";
-    deliver(spec, "3d");
+    SampleData::SampleProduct sampleFile = volume(moment(0));
+    sampleFile.site = "KOR/../x y";
+    deliver(sampleFile, "3d");
     ASSERT_TRUE(waitForImages(1)) << log().toStdString();
-    EXPECT_EQ(images(), QStringList() << "KOR_.._X_Y_Z_" + SampleData::productFileName(spec).mid(3, 12) + ".png");
+    EXPECT_EQ(images(), QStringList() << "KOR_.._X_Y_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + ".png");
     EXPECT_EQ(QDir(path("")).entryList(QStringList() << "*.png", QDir::Files), QStringList());
 }
 
 TEST_F(ServiceRun, FailedWriteKeepsThePreviousPictureAndTheServiceGoesOn)
 {
     startService();
-    SampleData::SampleProductSpec spec = volume(moment(0));
-    QString name = "KORPPOO_Z_" + SampleData::productFileName(spec).mid(3, 12) + ".png";
+    SampleData::SampleProduct sampleFile = volume(moment(0));
+    QString name = "KORPPOO_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + ".png";
     TestEnvironment::writeTextFile(path("images/" + name), "previous picture");
     // A directory where the temporary image file should go makes the write fail.
     QDir().mkpath(path("images/." + name + ".partial"));
-    deliver(spec, "3d");
+    deliver(sampleFile, "3d");
     ASSERT_TRUE(waitForLog("E: Writing output failed: " + path("images/" + name))) << log().toStdString();
     ASSERT_TRUE(waitForLog("N: File visualization ignored."));
     EXPECT_FALSE(log().contains("N: File visualized in"));
