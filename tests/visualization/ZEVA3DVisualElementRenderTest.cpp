@@ -1,11 +1,12 @@
 // The 3D product element's props rendered off screen, looking straight down on a generated storm:
 // coloured where the storm is, in the colour scale's colours, background elsewhere. Needs an X
-// display (run under Xvfb). With ZEVA_TEST_PICTURE_DIR set, the pictures are saved there as PNG.
+// display (run under Xvfb). The pictures are written to test-pictures/ in the build tree.
 #include "ZEVA3DVisualElement.h"
 
 #include "ZEVA3DVisualElementTestSupport.h"
 #include "ZEVAColormap.h"
 #include "ZEVADataType.h"
+#include "ZEVARenderTestSupport.h"
 
 #include <QDir>
 
@@ -15,12 +16,10 @@
 #include <vtkGenericRenderWindowInteractor.h>
 #include <vtkImageData.h>
 #include <vtkLight.h>
-#include <vtkPNGWriter.h>
 #include <vtkPointData.h>
 #include <vtkPropAssembly.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -228,27 +227,10 @@ protected:
         window->AddRenderer(renderer);
         window->Render();
 
-        vtkSmartPointer<vtkWindowToImageFilter> const grab = vtkSmartPointer<vtkWindowToImageFilter>::New();
-        grab->SetInput(window);
-        grab->SetInputBufferTypeToRGB();
-        grab->ReadFrontBufferOff();
-        grab->Update();
+        vtkSmartPointer<vtkImageData> const image = RenderTest::grab(window);
         window->RemoveRenderer(renderer);
-        vtkSmartPointer<vtkImageData> const image = vtkSmartPointer<vtkImageData>::New();
-        image->DeepCopy(grab->GetOutput());
-        save(image, name);
+        RenderTest::writePicture(image, name);
         return Picture(image);
-    }
-
-    static void save(vtkImageData* image, char const* name)
-    {
-        QByteArray const dir = qgetenv("ZEVA_TEST_PICTURE_DIR");
-        if (dir.isEmpty())
-            return;
-        vtkSmartPointer<vtkPNGWriter> const writer = vtkSmartPointer<vtkPNGWriter>::New();
-        writer->SetInputData(image);
-        writer->SetFileName(QDir(QString::fromLocal8Bit(dir)).absoluteFilePath(QString(name) + ".png").toUtf8().constData());
-        writer->Write();
     }
 
     Rgb scaleColour(double raw) const

@@ -23,7 +23,8 @@
 #include <vtkRenderer.h>
 #include <vtkSliderRepresentation.h>
 #include <vtkSmartPointer.h>
-#include <vtkWindowToImageFilter.h>
+
+#include "ZEVARenderTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -158,12 +159,7 @@ protected:
     int drawnPixels(Box box)
     {
         window->Render();
-        vtkNew<vtkWindowToImageFilter> grabber;
-        grabber->SetInput(window);
-        grabber->ReadFrontBufferOff();
-        grabber->SetInputBufferTypeToRGB();
-        grabber->Update();
-        vtkImageData* image = grabber->GetOutput();
+        vtkSmartPointer<vtkImageData> const image = RenderTest::grab(window);
         int count = 0;
         for (int y = std::max(box.y0, 0); y <= std::min(box.y1, HEIGHT - 1); ++y)
             for (int x = std::max(box.x0, 0); x <= std::min(box.x1, WIDTH - 1); ++x) {
