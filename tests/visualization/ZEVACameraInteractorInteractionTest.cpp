@@ -4,6 +4,7 @@
 #include "ZEVACameraInteractor.h"
 #include "ZEVACameraInteractorCallback.h"
 #include "ZEVACameraInteractorTestSupport.h"
+#include "ZEVARenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,10 @@ class InteractionTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = vtkRenderWindow::New();
-        window->SetOffScreenRendering(1);
-        window->SetSize(2 * CENTRE_X, 2 * CENTRE_Y);
-        renderer = vtkRenderer::New();
-        window->AddRenderer(renderer);
-        interactor = vtkGenericRenderWindowInteractor::New();
-        interactor->SetRenderWindow(window);
-        interactor->Initialize();
+        RenderTest::openSuiteWindow(window, renderer, interactor, 2 * CENTRE_X, 2 * CENTRE_Y);
     }
 
-    static void TearDownTestSuite()
-    {
-        interactor->Delete();
-        renderer->Delete();
-        window->Delete();
-    }
+    static void TearDownTestSuite() { RenderTest::closeSuiteWindow(window, renderer, interactor); }
 
     void SetUp() override
     {

@@ -60,23 +60,11 @@ class CompassWidgetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = vtkRenderWindow::New();
-        window->SetOffScreenRendering(1);
-        window->SetSize(WIDTH, HEIGHT);
-        renderer = vtkRenderer::New();
+        RenderTest::openSuiteWindow(window, renderer, interactor, WIDTH, HEIGHT);
         renderer->SetBackground(0, 0, 0);
-        window->AddRenderer(renderer);
-        interactor = vtkGenericRenderWindowInteractor::New();
-        interactor->SetRenderWindow(window);
-        interactor->Initialize();
     }
 
-    static void TearDownTestSuite()
-    {
-        interactor->Delete();
-        renderer->Delete();
-        window->Delete();
-    }
+    static void TearDownTestSuite() { RenderTest::closeSuiteWindow(window, renderer, interactor); }
 
     void SetUp() override
     {

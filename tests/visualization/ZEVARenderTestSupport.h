@@ -38,6 +38,29 @@ struct OffscreenWindow
     vtkNew<vtkGenericRenderWindowInteractor> interactor;
 };
 
+// A window, renderer and initialised interactor that the tests of one suite share, so that the
+// suite opens one X connection; close them in TearDownTestSuite.
+inline void openSuiteWindow(vtkRenderWindow*& window, vtkRenderer*& renderer,
+                            vtkGenericRenderWindowInteractor*& interactor, int width, int height)
+{
+    window = vtkRenderWindow::New();
+    window->SetOffScreenRendering(1);
+    window->SetSize(width, height);
+    renderer = vtkRenderer::New();
+    window->AddRenderer(renderer);
+    interactor = vtkGenericRenderWindowInteractor::New();
+    interactor->SetRenderWindow(window);
+    interactor->Initialize();
+}
+
+inline void closeSuiteWindow(vtkRenderWindow* window, vtkRenderer* renderer,
+                             vtkGenericRenderWindowInteractor* interactor)
+{
+    interactor->Delete();
+    renderer->Delete();
+    window->Delete();
+}
+
 // The pixels last drawn, without rendering again.
 inline vtkSmartPointer<vtkImageData> grab(vtkRenderWindow* window)
 {
