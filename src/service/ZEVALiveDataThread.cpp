@@ -2,6 +2,7 @@
 
 #include "ZEVADataFrame.h"
 #include "ZEVALog.h"
+#include "ZEVAVisualStyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <vtkNew.h>
 #include <vtkTimerLog.h>
 
 #include <cmath>
@@ -234,16 +234,14 @@ void ZEVALiveDataThread::visualize(QString const& file, bool triggeredBy2D)
     ZEVALog::Instance()->logDebug("Visualize:");
     ZEVALog::Instance()->logDebug(file);
     ZEVALog::Instance()->logDebug(JOB_FRAME);
-    vtkNew<vtkTimerLog> timer;
-    timer->StartTimer();
+    vtkSmartPointer<vtkTimerLog> const timer = ZEVAVisualStyle::startedTimer();
 
     bool rendered = render(file, triggeredBy2D);
 
-    timer->StopTimer();
     ZEVALog::Instance()->logDebug(JOB_FRAME);
     if (rendered)
         ZEVALog::Instance()->logNotice(
-            QString("File visualized in %1 seconds.").arg(timer->GetElapsedTime(), 0, 'f', 3));
+            "File visualized in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");
     else
         ZEVALog::Instance()->logNotice("File visualization ignored.");
     ZEVALog::Instance()->logDebug(JOB_FRAME);

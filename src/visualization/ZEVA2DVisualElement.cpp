@@ -73,8 +73,7 @@ bool readWholeFile(ZEVAFile const& dataFile, std::vector<char>& buffer)
 vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
 {
     ZEVALog::Instance()->logDebug("vtk_2D_data_create() called.");
-    vtkNew<vtkTimerLog> timer;
-    timer->StartTimer();
+    vtkSmartPointer<vtkTimerLog> const timer = ZEVAVisualStyle::startedTimer();
     Q_ASSERT(dataFile && dataFile->isValid());
     std::vector<char> buffer;
     if (!dataFile || !dataFile->isValid() || !readWholeFile(*dataFile, buffer)) {

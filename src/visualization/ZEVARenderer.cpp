@@ -266,8 +266,7 @@ void ZEVARenderer::updateLights()
 void ZEVARenderer::setVisualization(ZEVAVisualizationPipelineItem::Ptr item)
 {
     ZEVALog::Instance()->logDebug("ZEVARenderer::setVisualization() called.");
-    vtkNew<vtkTimerLog> timer;
-    timer->StartTimer();
+    vtkSmartPointer<vtkTimerLog> const timer = ZEVAVisualStyle::startedTimer();
 
     _currentVisualization = item;
     Q_ASSERT(_currentVisualization);
