@@ -9,6 +9,9 @@
 /* Stores the reporting hook used by vrx_signal_va (NULL: standard error). */
 void vrx_install_report_hook(vrx_report_hook hook);
 
+/* True when a reporting hook is installed. */
+int vrx_report_hook_installed(void);
+
 /* Size of a path built by vrx_key_path. */
 #define VRX_KEY_PATH_SIZE (2 * 80 + 1)
 

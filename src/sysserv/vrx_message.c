@@ -225,6 +225,11 @@ void vrx_install_report_hook(vrx_report_hook hook)
     report_hook = hook;
 }
 
+int vrx_report_hook_installed(void)
+{
+    return report_hook != NULL;
+}
+
 int vrx_signal_va(int code, int argword, ...)
 {
     va_list args;

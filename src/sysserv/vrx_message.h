@@ -51,6 +51,7 @@ extern "C" {
 
 /* Argument word of a report: bits 0-15 the argument count, flags above. */
 #define VRX_ARGWORD_COUNT_MASK 0xffff
+#define VRX_ARGWORD_FATAL 0x40000 /* report of a fatal signal while the say flag is set */
 
 typedef const char *(*vrx_message_translator)(int code);
 typedef int (*vrx_report_hook)(int code, int argword, va_list *args);

@@ -96,24 +96,58 @@ static size_t append_number_safe(char *buffer, size_t used, size_t size, int val
     return append_safe(buffer, used, size, text);
 }
 
-static void write_signal_report(int signal_number, const signal_entry *entry)
+/* Renders the description of the entry, or "Unexpected Signal: <n>" without one. */
+static void render_signal_text(int signal_number, const signal_entry *entry, char *text, size_t size)
 {
-    char report[NAME_SIZE + REPORT_SIZE + 4];
-    size_t used = 0;
-    report[0] = '\0';
-    if (established_name[0]) {
-        used = append_safe(report, used, sizeof report, established_name);
-        used = append_safe(report, used, sizeof report, ": ");
-    }
+    text[0] = '\0';
     if (entry) {
-        used = append_safe(report, used, sizeof report, entry->description);
+        append_safe(text, 0, size, entry->description);
     } else {
-        used = append_safe(report, used, sizeof report, "Unexpected Signal: ");
-        used = append_number_safe(report, used, sizeof report, signal_number);
+        size_t used = append_safe(text, 0, size, "Unexpected Signal: ");
+        append_number_safe(text, used, size, signal_number);
     }
-    used = append_safe(report, used, sizeof report, "\n");
-    ssize_t ignored = write(STDERR_FILENO, report, used);
+}
+
+static void write_signal_line(const char *text)
+{
+    char line[NAME_SIZE + REPORT_SIZE + 4];
+    size_t used = 0;
+    line[0] = '\0';
+    if (established_name[0]) {
+        used = append_safe(line, used, sizeof line, established_name);
+        used = append_safe(line, used, sizeof line, ": ");
+    }
+    used = append_safe(line, used, sizeof line, text);
+    used = append_safe(line, used, sizeof line, "\n");
+    ssize_t ignored = write(STDERR_FILENO, line, used);
     (void)ignored;
+}
+
+/* Through the hook when one is installed; otherwise a line on standard error (stdio is unsafe here). */
+static void report_signal(int signal_number, const signal_entry *entry, int argword)
+{
+    char text[REPORT_SIZE];
+    render_signal_text(signal_number, entry, text, sizeof text);
+    if (vrx_report_hook_installed())
+        vrx_signal_va(VRX_E_SIGNAL, argword, text);
+    else
+        write_signal_line(text);
+}
+
+static void respond_to_signal(int signal_number, int fault)
+{
+    auto_restart = 0;
+    const signal_entry *entry = find_signal_entry(signal_number);
+    int flags = entry ? entry->flags : VRX_SIGNAL_REPORT;
+    if (entry)
+        auto_restart = flags & VRX_SIGNAL_RESTART;
+    if (fault)
+        flags |= VRX_SIGNAL_FATAL | VRX_SIGNAL_REPORT;
+    int fatal = flags & VRX_SIGNAL_FATAL;
+    if (flags & VRX_SIGNAL_REPORT)
+        report_signal(signal_number, entry, fatal && say_on_error ? VRX_ARGWORD_FATAL | 1 : 1);
+    if (fatal)
+        _exit(1);
 }
 
 static void vrx_signal_handler(int signal_number, siginfo_t *info, void *context)
@@ -127,18 +161,7 @@ static void vrx_signal_handler(int signal_number, siginfo_t *info, void *context
         while (waitpid(-1, NULL, WNOHANG) > 0)
             ;
     } else {
-        auto_restart = 0;
-        const signal_entry *entry = find_signal_entry(signal_number);
-        int flags = entry ? entry->flags : VRX_SIGNAL_REPORT;
-        if (entry)
-            auto_restart = flags & VRX_SIGNAL_RESTART;
-        if (fault)
-            flags |= VRX_SIGNAL_FATAL | VRX_SIGNAL_REPORT;
-        int fatal = flags & VRX_SIGNAL_FATAL;
-        if ((flags & VRX_SIGNAL_REPORT) || (fatal && say_on_error))
-            write_signal_report(signal_number, entry);
-        if (fatal)
-            _exit(1);
+        respond_to_signal(signal_number, fault);
     }
     errno = saved_errno;
 }

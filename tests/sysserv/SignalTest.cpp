@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,18 +14,92 @@
 
 using namespace sysserv_test;
 
+// What a child's signal handler did, kept in memory shared with the parent so that it
+// survives the child's end.
+struct HandlerRecord {
+    int hookCalls;
+    int code;
+    int argword;
+    int restartSeenByHook;
+    char text[64];
+    long allocations;
+};
+
+namespace {
+HandlerRecord* sharedRecord = nullptr;
+volatile long* allocationCount = nullptr;  // counting while not null
+
+void countAllocation()
+{
+    if (allocationCount)
+        ++*allocationCount;
+}
+}  // namespace
+
+// This executable replaces the C allocation functions to count what a signal handler allocates.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* pointer, size_t size);
+
+extern "C" void* malloc(size_t size) noexcept
+{
+    countAllocation();
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) noexcept
+{
+    countAllocation();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* pointer, size_t size) noexcept
+{
+    countAllocation();
+    return __libc_realloc(pointer, size);
+}
+
 namespace {
 
-// The hook must never run inside the signal handler.
-int printingHook(int code, int argword, va_list*)
+class SharedRecord {
+public:
+    SharedRecord()
+    {
+        void* memory = mmap(nullptr, sizeof(HandlerRecord), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        sharedRecord = memory == MAP_FAILED ? nullptr : static_cast<HandlerRecord*>(memory);
+        if (sharedRecord)
+            memset(sharedRecord, 0, sizeof *sharedRecord);
+    }
+    ~SharedRecord()
+    {
+        if (sharedRecord)
+            munmap(sharedRecord, sizeof *sharedRecord);
+        sharedRecord = nullptr;
+    }
+    SharedRecord(const SharedRecord&) = delete;
+    SharedRecord& operator=(const SharedRecord&) = delete;
+
+    bool valid() const { return sharedRecord != nullptr; }
+    const HandlerRecord* operator->() const { return sharedRecord; }
+};
+
+// Runs inside the signal handler: no stdio, no allocation.
+int recordingHook(int code, int argword, va_list* args)
 {
-    printf("hook %x %x\n", code, argword);
+    ++sharedRecord->hookCalls;
+    sharedRecord->code = code;
+    sharedRecord->argword = argword;
+    sharedRecord->restartSeenByHook = lAutoRestartRequested();
+    strncpy(sharedRecord->text, va_arg(*args, const char*), sizeof sharedRecord->text - 1);
     return 0;
 }
 
-void printRestartAtExit()
+// Sends a signal to the child itself, counting allocations until the handler has returned.
+void raiseCounted(int signal)
 {
-    printf("atexit %d\n", lAutoRestartRequested());
+    allocationCount = &sharedRecord->allocations;
+    kill(getpid(), signal);
+    allocationCount = nullptr;
 }
 
 struct SignalCase {
@@ -31,48 +107,73 @@ struct SignalCase {
     int signal;
     int overrideFlags;  // -1: table default
     bool say;
-    int expectedExit;   // 0: the process goes on
-    std::string expectedErr;
+    bool borrowHandler;  // the signal gets the handler of SIGTERM, without a table entry
+    bool fatal;
+    bool reported;
+    int argword;
+    std::string text;
+    int restart;
 };
 
-// Establishes "sigtest", sends the signal to itself and ends with the restart flag as exit status.
-int raiseEstablished(const SignalCase& c)
+// Establishes "sigtest" with or without the recording hook and sends the signal.
+int raiseEstablished(const SignalCase& c, bool withHook)
 {
-    atexit(printRestartAtExit);
-    if (vrx_establish(printingHook, "sigtest") != 0)
+    if (vrx_establish(withHook ? recordingHook : nullptr, "sigtest") != 0)
         return 90;
+    if (c.borrowHandler) {
+        struct sigaction action;
+        sigaction(SIGTERM, nullptr, &action);
+        sigaction(c.signal, &action, nullptr);
+    }
     if (c.overrideFlags >= 0)
         OverrideSignalResponse(c.signal, c.overrideFlags);
     set_say_on_error(c.say ? 1 : 0);
-    kill(getpid(), c.signal);
+    raiseCounted(c.signal);
     printf("continued\n");
-    fflush(stdout);
-    _exit(lAutoRestartRequested());
+    return 0;
 }
 
 TEST(SignalTest, TableDecidesReportAndEnd)
 {
+    const int said = VRX_ARGWORD_FATAL | 1;
     const SignalCase cases[] = {
-        {"term", SIGTERM, -1, false, 1, "sigtest: Software Termination\n"},
-        {"hangup", SIGHUP, -1, false, 1, "sigtest: Hangup\n"},
-        {"quit", SIGQUIT, -1, false, 1, "sigtest: Quit ( ^\\ from TTY )\n"},
-        {"segv sent", SIGSEGV, -1, true, 1, "sigtest: Segmentation Violation\n"},
-        {"pipe", SIGPIPE, -1, false, 1, "sigtest: Write on Pipe with no reader\n"},
-        {"interrupt reported only", SIGINT, VRX_SIGNAL_REPORT, false, 0, "sigtest: Interrupt from TTY\n"},
-        {"hangup ignored", SIGHUP, 0, false, 0, ""},
-        {"term silent fatal", SIGTERM, VRX_SIGNAL_FATAL, false, 1, ""},
-        {"term silent fatal said", SIGTERM, VRX_SIGNAL_FATAL, true, 1, "sigtest: Software Termination\n"},
+        {"term", SIGTERM, -1, false, false, true, true, 1, "Software Termination", 0},
+        {"term said", SIGTERM, -1, true, false, true, true, said, "Software Termination", 0},
+        {"hangup", SIGHUP, -1, false, false, true, true, 1, "Hangup", 0},
+        {"quit", SIGQUIT, -1, false, false, true, true, 1, "Quit ( ^\\ from TTY )", 0},
+        {"segv sent, said", SIGSEGV, -1, true, false, true, true, said, "Segmentation Violation", 2},
+        {"pipe", SIGPIPE, -1, false, false, true, true, 1, "Write on Pipe with no reader", 2},
+        {"interrupt reported only, said", SIGINT, VRX_SIGNAL_REPORT, true, false, false, true, 1,
+         "Interrupt from TTY", 0},
+        {"hangup ignored", SIGHUP, 0, false, false, false, false, 0, "", 0},
+        {"term fatal unreported", SIGTERM, VRX_SIGNAL_FATAL, false, false, true, false, 0, "", 0},
+        {"term fatal unreported, said", SIGTERM, VRX_SIGNAL_FATAL, true, false, true, false, 0, "", 0},
+        {"no table entry", SIGUSR1, -1, true, true, false, true, 1, "Unexpected Signal: " + std::to_string(SIGUSR1),
+         0},
     };
     for (const auto& c : cases) {
-        ChildResult child = runInChild([&c] { return raiseEstablished(c); });
-        ASSERT_TRUE(child.exited) << c.what << " signal " << child.signal;
-        EXPECT_EQ(child.err, c.expectedErr) << c.what;
-        if (c.expectedExit) {
-            EXPECT_EQ(child.exitCode, c.expectedExit) << c.what;
-            EXPECT_EQ(child.out, "") << c.what << ": no hook and no exit handlers in the handler";
-        } else {
-            EXPECT_EQ(child.exitCode, 0) << c.what;
-            EXPECT_EQ(child.out, "continued\n") << c.what;
+        for (bool withHook : {true, false}) {
+            SharedRecord record;
+            ASSERT_TRUE(record.valid());
+            ChildResult child = runInChild([&c, withHook] { return raiseEstablished(c, withHook); });
+            std::string what = std::string(c.what) + (withHook ? " with hook" : " without hook");
+            ASSERT_TRUE(child.exited) << what << " signal " << child.signal;
+            EXPECT_EQ(child.exitCode, c.fatal ? 1 : 0) << what;
+            EXPECT_EQ(child.out, c.fatal ? "" : "continued\n") << what;
+            EXPECT_EQ(record->allocations, 0) << what;
+            if (!withHook) {
+                EXPECT_EQ(record->hookCalls, 0) << what;
+                EXPECT_EQ(child.err, c.reported ? "sigtest: " + c.text + "\n" : "") << what;
+                continue;
+            }
+            EXPECT_EQ(child.err, "") << what;
+            EXPECT_EQ(record->hookCalls, c.reported ? 1 : 0) << what;
+            if (c.reported) {
+                EXPECT_EQ(record->code, VRX_E_SIGNAL) << what;
+                EXPECT_EQ(record->argword, c.argword) << what;
+                EXPECT_EQ(record->text, c.text) << what;
+                EXPECT_EQ(record->restartSeenByHook, c.restart) << what;
+            }
         }
     }
 }
@@ -80,8 +181,10 @@ TEST(SignalTest, TableDecidesReportAndEnd)
 TEST(SignalTest, RestartRequestFollowsTheLastHandledSignal)
 {
     ChildResult child = runInChild([] {
-        SignalCase c{"int restart", SIGINT, VRX_SIGNAL_RESTART | VRX_SIGNAL_REPORT, false, 0, ""};
-        return raiseEstablished(c);
+        vrx_establish(nullptr, "sigtest");
+        OverrideSignalResponse(SIGINT, VRX_SIGNAL_RESTART | VRX_SIGNAL_REPORT);
+        kill(getpid(), SIGINT);
+        return lAutoRestartRequested();
     });
     EXPECT_EQ(child.exitCode, 2);
     ChildResult cleared = runInChild([] {
@@ -116,6 +219,29 @@ TEST(SignalTest, ProcessorFaultsAreNeverReturnedFrom)
         EXPECT_EQ(child.exitCode, 1);
         EXPECT_EQ(child.err, "faulty: Segmentation Violation\n");
     }
+}
+
+TEST(SignalTest, ProcessorFaultReachesTheHook)
+{
+    SharedRecord record;
+    ASSERT_TRUE(record.valid());
+    ChildResult child = runInChild(
+        [] {
+            vrx_establish(recordingHook, "faulty");
+            allocationCount = &sharedRecord->allocations;
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+            return 0;
+        },
+        5);
+    EXPECT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(record->hookCalls, 1);
+    EXPECT_EQ(record->argword, 1);
+    EXPECT_STREQ(record->text, "Segmentation Violation");
+    EXPECT_EQ(record->restartSeenByHook, 2);
+    EXPECT_EQ(record->allocations, 0);
 }
 
 TEST(SignalTest, SwallowedSignalIsConsumedByItsFirstDelivery)
