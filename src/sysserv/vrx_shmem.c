@@ -92,16 +92,27 @@ static int unmap_failure(void)
     return errno_to_message_va(errno, 1, "vrx_shmem_unmap()");
 }
 
-/* Detaches, and removes the segment when nothing is attached any more. */
+/*
+ * Detaches whatever the status reading says, so a stale id never leaves the
+ * mapping attached; removes the segment when nothing is attached any more.
+ * The first failure gives the result.
+ */
 static int detach_segment(void *address, int segment_id, char *removed)
 {
     struct shmid_ds status;
-    if (shmctl(segment_id, IPC_STAT, &status) != 0 || shmdt(address) != 0)
-        return unmap_failure();
+    int result = VRX_SUCCESS;
     if (shmctl(segment_id, IPC_STAT, &status) != 0)
-        return errno == EINVAL ? VRX_SUCCESS : unmap_failure();
-    if (status.shm_nattch != 0)
-        return VRX_SUCCESS;
+        result = unmap_failure();
+    if (shmdt(address) != 0 && result == VRX_SUCCESS)
+        result = unmap_failure();
+    if (shmctl(segment_id, IPC_STAT, &status) != 0) {
+        /* EINVAL: the segment no longer exists, nothing left to remove. */
+        if (errno != EINVAL && result == VRX_SUCCESS)
+            result = unmap_failure();
+        return result;
+    }
+    if (result != VRX_SUCCESS || status.shm_nattch != 0)
+        return result;
     *removed = 1;
     if (shmctl(segment_id, IPC_RMID, NULL) != 0 && errno != EINVAL)
         return unmap_failure();

@@ -143,6 +143,42 @@ TEST_F(ShmemTest, MappingWaitsForTheSegmentLock)
     EXPECT_EQ(vrx_shmem_unmap(m.address, m.size, m.id), VRX_SUCCESS);
 }
 
+// Probes by detaching once more: an address no longer attached gives EINVAL.
+bool stillAttached(void* address)
+{
+    errno = 0;
+    return shmdt(address) == 0 || errno != EINVAL;
+}
+
+TEST_F(ShmemTest, AddressIsDetachedWhateverTheSegmentStatusSays)
+{
+    // Removed by another party while attached: the detachment ends the segment, nothing left to remove.
+    Mapping removedWhileAttached = mapSegment(64, true);
+    ASSERT_EQ(removedWhileAttached.result, VRX_SUCCESS);
+    ASSERT_EQ(shmctl(removedWhileAttached.id, IPC_RMID, nullptr), 0);
+    char removed = 9;
+    EXPECT_EQ(vrx_shmem_unmap_v(removedWhileAttached.address, removedWhileAttached.size, removedWhileAttached.id,
+                                &removed),
+              VRX_SUCCESS);
+    EXPECT_EQ(removed, 0);
+    EXPECT_FALSE(stillAttached(removedWhileAttached.address));
+
+    // A stale segment id: its failed status reading is the result, yet the address is detached.
+    Mapping mapped = mapSegment(64, true);
+    ASSERT_EQ(mapped.result, VRX_SUCCESS);
+    int staleId = shmget(IPC_PRIVATE, 64, IPC_CREAT | 0600);
+    ASSERT_GE(staleId, 0);
+    ASSERT_EQ(shmctl(staleId, IPC_RMID, nullptr), 0);
+    removed = 9;
+    int result = vrx_shmem_unmap_v(mapped.address, mapped.size, staleId, &removed);
+    EXPECT_TRUE(is_message_errno(result, EINVAL)) << std::hex << result;
+    EXPECT_NE(render(result, 0).find("<vrx_shmem_unmap()>"), std::string::npos) << render(result, 0);
+    EXPECT_EQ(removed, 0);
+    EXPECT_FALSE(stillAttached(mapped.address));
+    EXPECT_TRUE(segmentExists()) << "a segment of another id is not removed";
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(ShmemTest, InUseOnlyWhileAnotherProcessIsAttached)
 {
     EXPECT_EQ(lshmem_inuse(kSegment, 0), 0) << "a missing segment is not in use";
