@@ -1,0 +1,135 @@
+// Start-up of the viewer and the responsiveness of its GUI thread.
+//
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/ZEVAVolumerStartBench [runs]
+//
+// Start to first paint: the viewer is started as a process with a private home, user database and
+// system configuration, and the time until its window is visible on the display is taken, for
+// each run (default 5); the median is printed. GUI gap: in this process, the main window is built,
+// shown and run through its delayed initialization and a background-service check, while a 50 ms
+// timer notes the longest time between two of its ticks once the window is shown; the
+// construction before it is printed apart.
+#include "ZEVAApplication.h"
+#include "ZEVAGui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QProcessEnvironment privateEnvironment(QTemporaryDir const& dir)
+{
+    QString home = dir.filePath("home");
+    QDir().mkpath(home);
+    QDir().mkpath(dir.filePath("sysconfig"));
+    QFile passwd(dir.filePath("passwd"));
+    if (passwd.open(QIODevice::WriteOnly))
+        passwd.write(("operator:x:1000:1000::" + home + ":/bin/sh\n").toLocal8Bit());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("USER", "operator");
+    env.insert("ZEVA_USER_DATABASE", dir.filePath("passwd"));
+    env.insert("ZEVA_SYSTEM_CONFIG_DIR", dir.filePath("sysconfig"));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
+bool windowVisible(qint64 pid)
+{
+    QProcess search;
+    search.start("xdotool", { "search", "--onlyvisible", "--pid", QString::number(pid), "--name", "Morvane ZEVA Volumer" });
+    search.waitForFinished(5000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+double startToVisibleMs()
+{
+    QTemporaryDir dir;
+    QProcess viewer;
+    viewer.setProcessEnvironment(privateEnvironment(dir));
+    viewer.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    viewer.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    viewer.start(ZEVAVOLUMER_PATH, QStringList());
+    double elapsed = -1;
+    while (clock.elapsed() < 20000 && viewer.state() != QProcess::NotRunning) {
+        if (windowVisible(viewer.processId())) {
+            elapsed = clock.nsecsElapsed() / 1e6;
+            break;
+        }
+        QThread::msleep(5);
+    }
+    viewer.kill();
+    viewer.waitForFinished(5000);
+    return elapsed;
+}
+
+double longestGuiGapMs(double& constructionMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        qint64 now = clock.elapsed();
+        if (now - last > 100)
+            std::printf("  gap of %lld ms ending %lld ms after the start\n", now - last, now);
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticker.start(50);
+    {
+        QElapsedTimer construction;
+        construction.start();
+        ZEVAGUI window;
+        window.show();
+        constructionMs = construction.nsecsElapsed() / 1e6;
+        last = clock.elapsed();
+        QTimer::singleShot(ZEVAGUI::INIT_DELAY_MS + 2000, &window, &QWidget::close);
+        qApp->exec();
+        qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+    }
+    return static_cast<double>(longest);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    QProcessEnvironment env = privateEnvironment(dir);
+    for (QString const& key : { "HOME", "USER", "ZEVA_USER_DATABASE", "ZEVA_SYSTEM_CONFIG_DIR" })
+        qputenv(key.toLocal8Bit().constData(), env.value(key).toLocal8Bit());
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);
+    QCoreApplication::setApplicationName("ZEVA3D");
+
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(startToVisibleMs());
+    std::sort(times.begin(), times.end());
+    std::printf("start to first paint: median %.0f ms, fastest %.0f ms, slowest %.0f ms (%d runs)\n",
+                times[times.size() / 2], times.front(), times.back(), runs);
+    double constructionMs = 0;
+    double gapMs = longestGuiGapMs(constructionMs);
+    std::printf("main window construction and show: %.0f ms\n", constructionMs);
+    std::printf("longest GUI thread gap (50 ms timer, shown to closed): %.0f ms\n", gapMs);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "MorvaneStyle.h"
+
+#include <QStyleFactory>
+
+MorvaneStyle::MorvaneStyle()
+    : QProxyStyle(QStyleFactory::create("Fusion"))
+{
+}

@@ -1,0 +1,6 @@
+#include "ZEVAAnimation.h"
+
+ZEVAAnimation::ZEVAAnimation(ZEVAVisualizationObserver* observer)
+    : _observer(observer)
+{
+}

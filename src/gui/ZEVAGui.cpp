@@ -1,0 +1,443 @@
+// Main window: construction, initialization, shut-down and the interface getters.
+#include "ZEVAGui.h"
+
+#include "DisplayMode.h"
+#include "MorvaneStyle.h"
+#include "ZEVACameraInteractor.h"
+#include "ZEVAConfig.h"
+#include "ZEVACursorToolDialog.h"
+#include "ZEVADoubleModeDialog.h"
+#include "ZEVAGeneralSettingsDialog.h"
+#include "ZEVALog.h"
+#include "ZEVAProductInformationDialog.h"
+#include "ZEVAServiceStatusCheck.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTimer>
+
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkObject.h>
+
+#include <unistd.h>
+
+namespace {
+
+void logDebug(QString const& text)
+{
+    ZEVALog::Instance()->logDebug(text);
+}
+
+// Aborted visualizations whose workers did not end in time: kept alive for the rest of the process,
+// since destroying one would wait for its worker and free what the worker still uses.
+QVector<ZEVAVisualization::Ptr>& abandonedVisualizations()
+{
+    static QVector<ZEVAVisualization::Ptr>* abandoned = new QVector<ZEVAVisualization::Ptr>();
+    return *abandoned;
+}
+
+bool workerRunning(ZEVAVisualization::Ptr const& visualization)
+{
+    ZEVAVisualizationPipeline::Ptr pipeline = visualization->getPipeline();
+    return pipeline && !pipeline->isFinished();
+}
+
+}
+
+ZEVAGUI::ZEVAGUI()
+    : QMainWindow(nullptr)
+    , _initTimer(nullptr)
+    , _nightMode(false)
+    , _style(nullptr)
+    , _displayMode(nullptr)
+    , _playing(false)
+    , _animTimer(nullptr)
+    , _splash(QPixmap(":/icons/splash_screen.png"), Qt::WindowStaysOnTopHint)
+    , _backgroundState(-2)
+    , _backgroundTimer(nullptr)
+    , _busyTimer(nullptr)
+    , _closing(false)
+    , _serviceCheck(nullptr)
+{
+    _splash.setParent(this, _splash.windowFlags());
+    logDebug("ZEVAGUI::ZEVAGUI() called.");
+    logDebug("*** Initializing main window..");
+    setupUi(this);
+    _style = new MorvaneStyle();
+    initDisplayMode();
+    _splash.show();
+
+    logDebug("*** Loading general settings..");
+    _generalSettings.reset(new ZEVAGeneralSettings());
+
+    logDebug("*** Loading display state and view angle presets..");
+    _currentDisplayState.reset(new ZEVADisplayState());
+    _generalSettings->loadDisplayStates(_currentDisplayState);
+    _currentViewAngle.reset(new ZEVAViewAngle());
+    _generalSettings->loadViewAngles(_currentViewAngle);
+
+    logDebug("*** Restoring main window location..");
+    restoreGeometryFromSettings();
+
+    ZEVALog::Instance()->logConnect(this, SLOT(historyAdd(QString const&)), SLOT(statusAdd(QString const&, int)));
+    connect(ZEVALog::Instance(), SIGNAL(historyAdd(QStringList)), this, SLOT(historyAdd(QStringList const&)));
+
+    logDebug("*** Initializing VTK..");
+    vtkObject::SetGlobalWarningDisplay(1);
+    prepareRenderWindow();
+    _visualizationTimer = vtkSmartPointer<vtkTimerLog>::New();
+
+    logDebug("*** Initializing renderer..");
+    _renderer.reset(new ZEVARenderer(vtkWidget->renderWindow(), this, this, false));
+
+    logDebug("*** Initializing data store..");
+    _dataStore.reset(new ZEVADataStore(this));
+    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
+                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
+
+    logDebug("*** Creating tool dialogs..");
+    createToolDialogs();
+    _animation.reset(new ZEVAAnimation(this));
+    createTimers();
+    dockWidget_anim->show();
+    loadPlayIcons();
+    restoreAnimationSelectors();
+    connect(exitAction, SIGNAL(triggered()), this, SLOT(close()));
+    hideOpacityControls();
+    label_dataId->setText(tr("(No data available)"));
+    connect(toolButton_RadarGroup, SIGNAL(toggled(bool)), frame_RadarGroup, SLOT(setVisible(bool)));
+    connect(toolButton_GEOGroup, SIGNAL(toggled(bool)), frame_GEOGroup, SLOT(setVisible(bool)));
+
+    _displayMode->toggleDisplayMode(true);
+    applyWidgetStyle();
+
+    _serviceCheck = new ZEVAServiceStatusCheck(this);
+    connect(_serviceCheck, &ZEVAServiceStatusCheck::stateChecked, this, &ZEVAGUI::applyBackgroundState);
+
+    _initTimer = new QTimer(this);
+    _initTimer->setSingleShot(true);
+    connect(_initTimer, SIGNAL(timeout()), this, SLOT(initialize()));
+    _initTimer->start(INIT_DELAY_MS);
+    updateBusyState();
+    logDebug("ZEVAGUI::ZEVAGUI() finished.");
+}
+
+void ZEVAGUI::initDisplayMode()
+{
+    _displayMode = new DisplayMode();
+    QVector<QObject*> registered { this, dockWidget_anim };
+    _displayMode->addIcons(registered);
+    _nightMode = _displayMode->toggleDisplayMode(true);
+    applyWidgetStyle();
+}
+
+void ZEVAGUI::applyWidgetStyle()
+{
+    QApplication::setStyle(_style);
+    dockWidget_anim->setStyle(_style);
+}
+
+void ZEVAGUI::restoreGeometryFromSettings()
+{
+    QSettings* settings = ZEVAConfig::instance()->get();
+    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
+    if (settings->contains(ZEVAConfig::DIALOG_MAINWINDOW_POS))
+        restoreGeometry(settings->value(ZEVAConfig::DIALOG_MAINWINDOW_POS).toByteArray());
+    settings->endGroup();
+    ZEVAConfig::instance()->release();
+}
+
+void ZEVAGUI::storeGeometryToSettings()
+{
+    logDebug("Store main window location..");
+    QSettings* settings = ZEVAConfig::instance()->get();
+    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
+    settings->setValue(ZEVAConfig::DIALOG_MAINWINDOW_POS, saveGeometry());
+    settings->endGroup();
+    ZEVAConfig::instance()->releaseAfterSave("main window location");
+}
+
+void ZEVAGUI::prepareRenderWindow()
+{
+    vtkNew<vtkGenericOpenGLRenderWindow> window;
+    window->SetAlphaBitPlanes(1);
+    window->SetMultiSamples(0);
+    vtkWidget->setRenderWindow(window);
+}
+
+void ZEVAGUI::createToolDialogs()
+{
+    _productInformation.reset(new ZEVAProductInformationDialog(this, this));
+    _cursorTool.reset(new ZEVACursorToolDialog(this, this));
+    _settingsDialog.reset(new ZEVAGeneralSettingsDialog(this, this));
+    _extraWindow.reset(new ZEVADoubleModeDialog(this, nullptr));
+}
+
+void ZEVAGUI::createTimers()
+{
+    _animTimer = new QTimer(this);
+    _animTimer->setSingleShot(true);
+    _busyTimer = new QTimer(this);
+    connect(_busyTimer, SIGNAL(timeout()), this, SLOT(updateBusyState()));
+    _busyTimer->start(BUSY_PERIOD_MS);
+}
+
+void ZEVAGUI::loadPlayIcons()
+{
+    _iconPlayDay = QIcon(":/icons/play_day.png");
+    _iconPauseDay = QIcon(":/icons/pause_day.png");
+    _iconPlayNight = QIcon(":/icons/play_night.png");
+    _iconPauseNight = QIcon(":/icons/pause_night.png");
+}
+
+void ZEVAGUI::restoreAnimationSelectors()
+{
+    const struct {
+        QComboBox* selector;
+        int index;
+    } selectors[] = {
+        { comboBox_animTimeSpan, _generalSettings->getAnimTimeSpan() },
+        { comboBox_animInterval, _generalSettings->getAnimFrameInterval() },
+        { comboBox_animLoopMode, _generalSettings->getAnimLoopMode() },
+        { comboBox_animSpeed, _generalSettings->getAnimSpeed() },
+    };
+    for (auto const& entry : selectors) {
+        int last = entry.selector->count() - 1;
+        if (entry.index < 0 || entry.index > last)
+            ZEVALog::Instance()->logWarning("Stored index " + QString::number(entry.index) + " of "
+                                            + entry.selector->objectName() + " is out of range");
+        entry.selector->setCurrentIndex(qBound(0, entry.index, last));
+    }
+}
+
+void ZEVAGUI::hideOpacityControls()
+{
+    QWidget* controls[] = {
+        pushButton_RadarLayersAlpha, pushButton_OutlineAlpha, pushButton_3DProductAlpha,
+        pushButton_2DProductAlpha, pushButton_GEOLayersAlpha, pushButton_3DTerrainAlpha,
+        pushButton_RangeRingsAlpha, pushButton_LatLonGridAlpha, pushButton_LandmarksAlpha,
+        horizontalSlider_RadarGroup, horizontalSlider_Outline, horizontalSlider_3DProduct,
+        horizontalSlider_2DProduct, horizontalSlider_GEOGroup, horizontalSlider_3DTerrain,
+        horizontalSlider_LatLonGrid, horizontalSlider_RangeRings, horizontalSlider_Landmarks,
+    };
+    for (QWidget* control : controls)
+        control->hide();
+}
+
+void ZEVAGUI::initialize()
+{
+    logDebug("ZEVAGUI::initialize() called.");
+    _initTimer->deleteLater();
+    _initTimer = nullptr;
+    _backgroundState = -2;
+    checkBackgroundStatus();
+    _backgroundTimer = new QTimer(this);
+    connect(_backgroundTimer, SIGNAL(timeout()), this, SLOT(checkBackgroundStatus()));
+    _backgroundTimer->start(BACKGROUND_CHECK_PERIOD_MS);
+    updateBusyState();
+    _splash.hide();
+    if (_generalSettings->get3DDir().isEmpty()) {
+        ZEVALog::Instance()->logHistory(tr("Please, set up your data paths."));
+        _settingsDialog->show();
+        settings->setChecked(true);
+    }
+    logDebug("ZEVAGUI::initialize() finished.");
+}
+
+void ZEVAGUI::stopTimers()
+{
+    for (QTimer* timer : { _animTimer, _busyTimer, _backgroundTimer, _initTimer }) {
+        if (timer)
+            timer->stop();
+    }
+    _serviceCheck->cancel();
+}
+
+void ZEVAGUI::abortVisualizationsInProgress()
+{
+    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress)
+        visualization->abort();
+
+    QElapsedTimer waited;
+    waited.start();
+    QVector<ZEVAVisualization::Ptr> running;
+    do {
+        running.clear();
+        for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress) {
+            if (workerRunning(visualization))
+                running.append(visualization);
+        }
+        if (!running.isEmpty())
+            ::usleep(10000);
+    } while (!running.isEmpty() && waited.elapsed() < SHUTDOWN_WAIT_MS);
+
+    if (!running.isEmpty()) {
+        ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(running.size())
+                                      + " visualization(s) did not stop within "
+                                      + QString::number(SHUTDOWN_WAIT_MS / 1000) + " s; leaving them behind.");
+        abandonedVisualizations() += running;
+    }
+}
+
+void ZEVAGUI::closeEvent(QCloseEvent* event)
+{
+    logDebug("ZEVAGUI::closeEvent() called.");
+    if (!_closing) {
+        _closing = true;
+        ZEVALog::Instance()->logHistory(tr("Shutting down..."));
+        stopTimers();
+        abortVisualizationsInProgress();
+    }
+    event->accept();
+    logDebug("ZEVAGUI::closeEvent() finished.");
+}
+
+void ZEVAGUI::hideToolDialogs()
+{
+    _cursorTool->hideDialog();
+    cursorTool->setChecked(false);
+    _renderer->render();
+    _productInformation->hideDialog();
+    productInfo->setChecked(false);
+    _extraWindow->hideDialog();
+    extraWindow->setChecked(false);
+}
+
+ZEVAGUI::~ZEVAGUI()
+{
+    logDebug("ZEVAGUI::~ZEVAGUI() called.");
+    _closing = true;
+    delete _busyTimer;
+    _busyTimer = nullptr;
+    delete _animTimer;
+    _animTimer = nullptr;
+    delete _backgroundTimer;
+    _backgroundTimer = nullptr;
+    _animation.reset();
+    _generalSettings->saveDisplayStates(_currentDisplayState);
+    storeGeometryToSettings();
+    hideToolDialogs();
+    _generalSettings->save();
+
+    _dataFrame.reset();
+    _currentDisplayState.reset();
+    _currentViewAngle.reset();
+    _settingsDialog.reset();
+    _productInformation.reset();
+    _cursorTool.reset();
+    _extraWindow.reset();
+    _activeVisualization.reset();
+    _visualizationsInProgress.clear();
+    _renderer.reset();
+    _dataStore.reset();
+    _generalSettings.reset();
+    logDebug("ZEVAGUI::~ZEVAGUI() finished.");
+}
+
+ZEVAColormap::CPtr ZEVAGUI::getCurrentColorMap() const
+{
+    Q_ASSERT(_productInformation);
+    ZEVAColormap::CPtr colormap = _productInformation->getColormap();
+    if (!colormap)
+        colormap.reset(new ZEVAColormap());
+    return colormap;
+}
+
+ZEVADataFrame::CPtr ZEVAGUI::getCurrentDataFrame() const
+{
+    return _dataFrame;
+}
+
+ZEVAGeneralSettings::Ptr ZEVAGUI::getCurrentGeneralSettings() const
+{
+    return _generalSettings;
+}
+
+ZEVADisplayState::CPtr ZEVAGUI::getCurrentDisplayState() const
+{
+    return _currentDisplayState;
+}
+
+ZEVAViewAngle::CPtr ZEVAGUI::getCurrentViewAngle() const
+{
+    return _currentViewAngle;
+}
+
+vtkSmartPointer<vtkDataSet> ZEVAGUI::getCurrentVTK3DDataSet() const
+{
+    if (_activeVisualization)
+        return _activeVisualization->getVTKDataSet();
+    logDebug("ZEVAGUI::getCurrentVTK3DDataSet(): Current VTK data set not found.");
+    return vtkSmartPointer<vtkDataSet>();
+}
+
+ZEVARenderer::Ptr ZEVAGUI::getCurrentRenderer() const
+{
+    return _renderer;
+}
+
+ZEVAGeneralSettings::CPtr ZEVAGUI::getVisualizationGeneralSettings()
+{
+    return _generalSettings;
+}
+
+ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
+{
+    return _currentDisplayState;
+}
+
+// The renderer reports a camera reset from its own constructor, before _renderer is set: the copy
+// is skipped until the window is complete.
+void ZEVAGUI::cameraMoved(ZEVACameraInteractor* interactor)
+{
+    if (_currentViewAngle && _renderer && interactor)
+        *_currentViewAngle = *interactor;
+    comboBox_viewAngle->setCurrentIndex(0);
+}
+
+void ZEVAGUI::cameraReset(ZEVACameraInteractor* interactor)
+{
+    if (_currentViewAngle && _renderer && interactor)
+        *_currentViewAngle = *interactor;
+    comboBox_viewAngle->setCurrentIndex(1);
+}
+
+void ZEVAGUI::pointWidgetUpdated(ZEVAPointWidget*, ZEVAPoint3D const& point)
+{
+    if (!_cursorTool)
+        return;
+    _cursorTool->newCursorPosition(point);
+    _cursorTool->updateValues();
+}
+
+void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)
+{
+    if (_closing)
+        return;
+    for (int i = 0; i < _visualizationsInProgress.size(); ++i) {
+        if (_visualizationsInProgress.at(i).get() == visualization) {
+            _visualizationsInProgress.remove(i);
+            break;
+        }
+    }
+}
+
+void ZEVAGUI::dataStoreNewDataAvailable3d(ZEVADataStore*, QStringList const&, QStringList const&)
+{
+    if (_closing)
+        return;
+}
+
+void ZEVAGUI::dataStoreNewDataAvailable2d(ZEVADataStore*, QStringList const&, QStringList const&)
+{
+    if (_closing)
+        return;
+}
+
+bool ZEVAGUI::isBusy() const
+{
+    return !_visualizationsInProgress.isEmpty() || _playing || _initTimer != nullptr;
+}

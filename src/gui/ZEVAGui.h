@@ -1,0 +1,164 @@
+#ifndef ZEVAGUI_H
+#define ZEVAGUI_H
+
+#include "ui_MainWindow.h"
+
+#include "ZEVAAnimation.h"
+#include "ZEVACameraInteractorObserver.h"
+#include "ZEVADataFrame.h"
+#include "ZEVADataStore.h"
+#include "ZEVADataStoreObserver.h"
+#include "ZEVADialogParentInterface.h"
+#include "ZEVADisplayState.h"
+#include "ZEVAGeneralSettings.h"
+#include "ZEVAPointWidgetObserver.h"
+#include "ZEVARenderer.h"
+#include "ZEVAViewAngle.h"
+#include "ZEVAVisualization.h"
+#include "ZEVAVisualizationObserver.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QMutex>
+#include <QSplashScreen>
+#include <QVector>
+
+#include <vtkSmartPointer.h>
+#include <vtkTimerLog.h>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+class DisplayMode;
+class MorvaneStyle;
+class QCloseEvent;
+class QTimer;
+class ZEVACursorToolDialog;
+class ZEVADoubleModeDialog;
+class ZEVAGeneralSettingsDialog;
+class ZEVAProductInformationDialog;
+class ZEVAServiceStatusCheck;
+
+// The viewer's main window and controller: builds and owns every long-lived object of the viewer.
+// Its members are defined over ZEVAGui.cpp (construction, shut-down, getters) and one
+// ZEVAGui<Topic>.cpp per topic; each block below belongs to one of those files.
+class ZEVAGUI : public QMainWindow,
+                public Ui_MainWindow,
+                public ZEVADialogParentInterface,
+                public ZEVAVisualizationObserver,
+                public ZEVACameraInteractorObserver,
+                public ZEVAPointWidgetObserver,
+                public ZEVADataStoreObserver,
+                private boost::noncopyable
+{
+    Q_OBJECT
+
+public:
+    // Longest wait for aborted visualizations to end when the window closes.
+    static const int SHUTDOWN_WAIT_MS = 20000;
+    static const int HISTORY_LIMIT = 512;
+    static const int INIT_DELAY_MS = 4000;
+    static const int BUSY_PERIOD_MS = 2000;
+    static const int BACKGROUND_CHECK_PERIOD_MS = 10000;
+
+    // --- ZEVAGui.cpp: construction, shut-down, interface getters ---
+    ZEVAGUI();
+    ~ZEVAGUI() override;
+
+    ZEVAColormap::CPtr getCurrentColorMap() const override;
+    ZEVADataFrame::CPtr getCurrentDataFrame() const override;
+    ZEVAGeneralSettings::Ptr getCurrentGeneralSettings() const override;
+    ZEVADisplayState::CPtr getCurrentDisplayState() const override;
+    ZEVAViewAngle::CPtr getCurrentViewAngle() const override;
+    vtkSmartPointer<vtkDataSet> getCurrentVTK3DDataSet() const override;
+    ZEVARenderer::Ptr getCurrentRenderer() const override;
+
+    ZEVAGeneralSettings::CPtr getVisualizationGeneralSettings() override;
+    ZEVADisplayState::CPtr getVisualizationDisplayState() override;
+
+    void cameraMoved(ZEVACameraInteractor* interactor) override;
+    void cameraReset(ZEVACameraInteractor* interactor) override;
+    void pointWidgetUpdated(ZEVAPointWidget* widget, ZEVAPoint3D const& point) override;
+    void visualizationFinished(ZEVAVisualization* visualization) override;
+    void dataStoreNewDataAvailable3d(ZEVADataStore* store, QStringList const& added,
+                                     QStringList const& removed) override;
+    void dataStoreNewDataAvailable2d(ZEVADataStore* store, QStringList const& added,
+                                     QStringList const& removed) override;
+
+    // Seam for tests: the background-service check.
+    ZEVAServiceStatusCheck* serviceStatusCheck() const { return _serviceCheck; }
+    int backgroundState() const { return _backgroundState; }
+    bool isBusy() const;
+
+public slots:
+    void initialize();
+
+    // --- ZEVAGuiStatus.cpp: history, status bar, busy state, background-service indicator ---
+    void historyAdd(QString const& line);
+    void historyAdd(QStringList const& lines);
+    void statusAdd(QString const& message, int secs);
+    void updateBusyState();
+    void checkBackgroundStatus();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // --- ZEVAGui.cpp ---
+    void initDisplayMode();
+    void applyWidgetStyle();
+    void restoreGeometryFromSettings();
+    void storeGeometryToSettings();
+    void prepareRenderWindow();
+    void createToolDialogs();
+    void createTimers();
+    void loadPlayIcons();
+    void restoreAnimationSelectors();
+    void hideOpacityControls();
+    void stopTimers();
+    void abortVisualizationsInProgress();
+    void hideToolDialogs();
+
+    // --- ZEVAGuiStatus.cpp ---
+    void toggleBackgroundIndicator();
+    void toggleButton(QObject* object, QString* iconKeys, QString* texts, QString* toolTips);
+    void applyBackgroundState(int state);
+    void setControlsEnabled(bool idle);
+    void stopPlaybackWithoutFrames();
+
+    QTimer* _initTimer;
+    ZEVAGeneralSettings::Ptr _generalSettings;
+    ZEVADataStore::Ptr _dataStore;
+    ZEVARenderer::Ptr _renderer;
+    ZEVAVisualization::Ptr _activeVisualization;
+    ZEVADataFrame::Ptr _dataFrame;
+    vtkSmartPointer<vtkTimerLog> _visualizationTimer;
+    QVector<ZEVAVisualization::Ptr> _visualizationsInProgress;
+    ZEVADisplayState::Ptr _currentDisplayState;
+    ZEVAViewAngle::Ptr _currentViewAngle;
+    boost::shared_ptr<ZEVAGeneralSettingsDialog> _settingsDialog;
+    boost::shared_ptr<ZEVAProductInformationDialog> _productInformation;
+    boost::shared_ptr<ZEVACursorToolDialog> _cursorTool;
+    boost::shared_ptr<ZEVADoubleModeDialog> _extraWindow;
+    bool _nightMode;
+    MorvaneStyle* _style;
+    DisplayMode* _displayMode;
+    QIcon _iconPlayDay;
+    QIcon _iconPauseDay;
+    QIcon _iconPlayNight;
+    QIcon _iconPauseNight;
+    bool _playing;
+    ZEVAAnimation::Ptr _animation;
+    QTimer* _animTimer;
+    QSplashScreen _splash;
+    int _backgroundState;
+    QTimer* _backgroundTimer;
+    QTimer* _busyTimer;
+    QMutex _mutex;
+
+    // Set by the close handler: from then on notifications and finished visualizations are ignored.
+    bool _closing;
+    ZEVAServiceStatusCheck* _serviceCheck;
+};
+
+#endif

@@ -1,0 +1,52 @@
+#include "ZEVAApplication.h"
+#include "ZEVAConfig.h"
+#include "ZEVAGui.h"
+#include "ZEVALog.h"
+
+#include <QDir>
+#include <QSurfaceFormat>
+
+#include <QVTKOpenGLNativeWidget.h>
+
+namespace {
+
+bool hasSettingsDirectory(QString const& user)
+{
+    QString directory = ZEVAApplication::getUserSettingsDirectory(user);
+    return !directory.isEmpty() && QDir(directory).exists();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    // The 3D view's pixel format must be the default before the application exists.
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+
+    ZEVAApplication app(argc, argv);
+    app.addOption("user", "user='username', use settings of 'username'");
+    QCoreApplication::setApplicationName("ZEVA3D");
+    app.setVersion("1.0.2");
+    if (app.init() < 0)
+        return app.initFailed() ? 1 : 0;
+
+    QString user;
+    if (app.optionPresent("user"))
+        user = app.getOptionValue("user");
+    if (!user.isEmpty() && hasSettingsDirectory(user))
+        ZEVAConfig::changeUser(user);
+    if (user.isEmpty())
+        user = ZEVAApplication::getLoginUser();
+
+    int result = 0;
+    {
+        ZEVAGUI window;
+        window.setWindowTitle(QCoreApplication::translate("MainWindow", "Morvane ZEVA Volumer"));
+        QObject::connect(window.exitAction, SIGNAL(triggered()), &app, SLOT(quit()));
+        window.show();
+        if (hasSettingsDirectory(user))
+            ZEVALog::Instance()->logHistory(QCoreApplication::translate("App", "Active username is %1").arg(user));
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,139 @@
+// The viewer as a process under X: options, first start, quit, stored geometry and another account.
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZEVAGuiProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        ASSERT_TRUE(TestEnvironment::writeTextFile(path("passwd"), account("operator") + account("other")));
+        QDir().mkpath(path("sysconfig"));
+        QDir().mkpath(homeOf("operator"));
+        QDir().mkpath(path("bin"));
+        ASSERT_TRUE(TestEnvironment::writeTextFile(path("bin/service"), "#!/bin/sh\nexit 3\n"));
+        QFile::setPermissions(path("bin/service"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        if (_viewer.state() != QProcess::NotRunning) {
+            _viewer.kill();
+            _viewer.waitForFinished(5000);
+        }
+    }
+
+    QString path(QString const& name) const { return _dir.filePath(name); }
+    QString homeOf(QString const& user) const { return path("home/" + user); }
+    QString account(QString const& user) const { return user + ":x:1000:1000::" + homeOf(user) + ":/bin/sh\n"; }
+    QString settingsFileOf(QString const& user) const { return homeOf(user) + "/.config/Morvane/ZEVA3D.conf"; }
+
+    QStringList environment() const
+    {
+        return { "HOME=" + homeOf("operator"), "USER=operator", "ZEVA_USER_DATABASE=" + path("passwd"),
+                 "ZEVA_SYSTEM_CONFIG_DIR=" + path("sysconfig"), "PATH=" + path("bin") + ":" + qgetenv("PATH"),
+                 "QT_QPA_PLATFORM=xcb" };
+    }
+
+    static QString xdotool(QStringList const& arguments)
+    {
+        QString out;
+        TestEnvironment::runProgram("xdotool", arguments, &out, nullptr, 10000);
+        return out.trimmed();
+    }
+
+    // Starts the viewer and returns its window id once the window is shown.
+    QString startViewer(QStringList const& arguments = QStringList())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (QString const& entry : environment())
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        _viewer.setProcessEnvironment(env);
+        _viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+        _viewer.start(ZEVAVOLUMER_PATH, arguments);
+        QString window;
+        TestEnvironment::waitFor([&] {
+            window = xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()), "--name",
+                               "^Morvane ZEVA Volumer$" })
+                         .section('\n', 0, 0);
+            return !window.isEmpty();
+        }, 20000);
+        return window;
+    }
+
+    // File > Quit through the keyboard, as an operator would.
+    bool quitThroughMenu(QString const& window)
+    {
+        xdotool({ "windowfocus", "--sync", window });
+        xdotool({ "key", "--window", window, "alt+f" });
+        QThread::msleep(500);
+        xdotool({ "key", "q" });
+        return _viewer.waitForFinished(30000) && _viewer.exitStatus() == QProcess::NormalExit;
+    }
+
+    QTemporaryDir _dir;
+    QProcess _viewer;
+};
+
+TEST_F(ZEVAGuiProcessTest, OptionsEndTheRunWithTheirStatus)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+    };
+    const Case cases[] = {
+        { { "--help" }, 0 },
+        { { "--version" }, 0 },
+        { { "--bogus" }, 1 },
+        { { "--daemon" }, 1 },
+    };
+    for (Case const& c : cases) {
+        QString out;
+        int status = TestEnvironment::runProgram(ZEVAVOLUMER_PATH, c.arguments, &out, nullptr, 30000, environment());
+        EXPECT_EQ(status, c.status) << c.arguments.join(' ').toStdString();
+        if (c.arguments.first() == "--help")
+            EXPECT_TRUE(out.contains(QRegularExpression("\t--user\t+user='username', use settings of 'username'\n")))
+                << out.toStdString();
+    }
+}
+
+TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
+{
+    QString window = startViewer();
+    ASSERT_FALSE(window.isEmpty());
+    xdotool({ "windowsize", "--sync", window, "1000", "1000" });
+    ASSERT_TRUE(quitThroughMenu(window));
+    EXPECT_EQ(_viewer.exitCode(), 0);
+    QString stored = TestEnvironment::readTextFile(settingsFileOf("operator"));
+    for (QString const& group : { "[DIALOG]", "[DISPLAYSTATE]", "[%General]" })
+        EXPECT_TRUE(stored.contains(group)) << group.toStdString() << "\n" << stored.toStdString();
+    EXPECT_TRUE(stored.contains("mainwindowpos="));
+
+    window = startViewer();
+    ASSERT_FALSE(window.isEmpty());
+    QString geometry = xdotool({ "getwindowgeometry", window });
+    EXPECT_TRUE(geometry.contains("Geometry: 1000x1000")) << geometry.toStdString();
+    ASSERT_TRUE(quitThroughMenu(window));
+}
+
+TEST_F(ZEVAGuiProcessTest, UserOptionUsesTheOtherAccountsSettings)
+{
+    QDir().mkpath(homeOf("other") + "/.config/Morvane");
+    QString window = startViewer({ "--user=other" });
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(quitThroughMenu(window));
+    EXPECT_TRUE(TestEnvironment::readTextFile(settingsFileOf("other")).contains("mainwindowpos="));
+    EXPECT_FALSE(QFile::exists(settingsFileOf("operator")));
+}
+
+}
