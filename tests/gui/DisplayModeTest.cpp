@@ -142,7 +142,7 @@ TEST_F(DisplayModeTest, BothStyleSheetsAreLoadedAtConstructionWithoutApplyingOne
 
 // A main window like the viewer's: actions of the window, buttons in the central widget, a tool bar
 // and a dock whose buttons are reached only when the dock is passed on its own.
-class RegistrationTest : public DisplayModeTest
+class DisplayModeRegistrationTest : public DisplayModeTest
 {
 protected:
     void SetUp() override
@@ -200,7 +200,7 @@ protected:
     QToolButton* _play = nullptr;
 };
 
-TEST_F(RegistrationTest, AddIconsTakesWindowActionsCentralWidgetAndDockButLeavesToolBarButtons)
+TEST_F(DisplayModeRegistrationTest, AddIconsTakesWindowActionsCentralWidgetAndDockButLeavesToolBarButtons)
 {
     registerWindowAndDock();
 
@@ -212,7 +212,7 @@ TEST_F(RegistrationTest, AddIconsTakesWindowActionsCentralWidgetAndDockButLeaves
     EXPECT_TRUE(_play->icon().isNull()) << "registering changes no icon";
 }
 
-TEST_F(RegistrationTest, RegisteringAgainKeepsOneEntryAtTheEnd)
+TEST_F(DisplayModeRegistrationTest, RegisteringAgainKeepsOneEntryAtTheEnd)
 {
     registerWindowAndDock();
     _displayMode.getSingleIcon(_importData);
@@ -228,7 +228,7 @@ TEST_F(RegistrationTest, RegisteringAgainKeepsOneEntryAtTheEnd)
     EXPECT_EQ(_displayMode.registeredToolButtons(), (QVector<QToolButton*>{ _play }));
 }
 
-TEST_F(RegistrationTest, GetSingleIconIgnoresOtherObjects)
+TEST_F(DisplayModeRegistrationTest, GetSingleIconIgnoresOtherObjects)
 {
     _displayMode.switchToDayMode();
     QWidget plain;
@@ -239,7 +239,7 @@ TEST_F(RegistrationTest, GetSingleIconIgnoresOtherObjects)
     EXPECT_TRUE(_displayMode.registeredPushButtons().isEmpty());
 }
 
-TEST_F(RegistrationTest, SwitchingModeRenewsEveryRegisteredIcon)
+TEST_F(DisplayModeRegistrationTest, SwitchingModeRenewsEveryRegisteredIcon)
 {
     registerWindowAndDock();
     struct Expected { QString name; std::function<QIcon()> icon; };
@@ -267,7 +267,7 @@ TEST_F(RegistrationTest, SwitchingModeRenewsEveryRegisteredIcon)
         << "the tool bar's button follows its action";
 }
 
-TEST_F(RegistrationTest, RenamedActionGetsTheIconOfItsNewName)
+TEST_F(DisplayModeRegistrationTest, RenamedActionGetsTheIconOfItsNewName)
 {
     _displayMode.switchToNightMode();
     _snapshot->setObjectName("snapshot_rec");
@@ -280,7 +280,7 @@ TEST_F(RegistrationTest, RenamedActionGetsTheIconOfItsNewName)
     EXPECT_EQ(iconImage(_snapshot->icon(), QIcon::Normal, QIcon::On), resourceImage("snapshot_day.png"));
 }
 
-TEST_F(RegistrationTest, ObjectWhoseNameHasNoImagesLosesItsIcon)
+TEST_F(DisplayModeRegistrationTest, ObjectWhoseNameHasNoImagesLosesItsIcon)
 {
     _visible->setAccessibleDescription("retiredIcon");
     _visible->setIcon(QIcon(":/icons/visible_day.png"));
