@@ -55,13 +55,16 @@ ZEVAGUI::ZEVAGUI()
     , _displayMode(nullptr)
     , _playing(false)
     , _animTimer(nullptr)
-    , _splash(QPixmap(":/icons/splash_screen.png"), Qt::WindowStaysOnTopHint)
+    , _splash(QPixmap(), Qt::WindowStaysOnTopHint)
     , _backgroundState(-2)
     , _backgroundTimer(nullptr)
     , _busyTimer(nullptr)
     , _closing(false)
     , _serviceCheck(nullptr)
 {
+    // The form's icons and the splash screen come from the resources of this static library.
+    initDisplayModeResources();
+    _splash.setPixmap(QPixmap(":/icons/splash_screen.png"));
     _splash.setParent(this, _splash.windowFlags());
     logDebug("ZEVAGUI::ZEVAGUI() called.");
     logDebug("*** Initializing main window..");
