@@ -88,9 +88,10 @@ ZEVASelectionLists::List ZEVASelectionLists::products3d(QString const& site, QSt
 {
     List list;
     ZEVAFileLeaf::CPtr const leaf = shown3d();
-    for (QString const& productString : productStrings3d(site))
+    bool listed = false;
+    for (QString const& productString : productStrings3d(site, &listed))
         list.items.append({displayName(productString), productString});
-    if (list.items.isEmpty())
+    if (!listed)
         return list;
     int const idxCurrent =
         leaf ? indexOfData(list.items, productString(leaf->getProduct(), leaf->getConfiguration())) : -1;
@@ -103,8 +104,9 @@ ZEVASelectionLists::List ZEVASelectionLists::products2d(QString const& site, QSt
 {
     List list;
     ZEVAFileLeaf::CPtr const leaf = shown2d();
-    list.items = plainItems(productNames2d(site));
-    if (list.items.isEmpty())
+    bool listed = false;
+    list.items = plainItems(productNames2d(site, &listed));
+    if (!listed)
         return list;
     int const idxCurrent = leaf ? indexOfText(list.items, leaf->getProduct()) : -1;
     int const idxSettings = _settings->isLiveMode() ? indexOfText(list.items, _settings->getLiveProduct2d()) : -1;
@@ -144,24 +146,28 @@ QStringList ZEVASelectionLists::siteNames() const
     return dir3d.index() ? dir3d.index()->listSites() : QStringList();
 }
 
-QStringList ZEVASelectionLists::productStrings3d(QString const& site) const
+QStringList ZEVASelectionLists::productStrings3d(QString const& site, bool* listed) const
 {
-    if (!_store)
+    *listed = _store && (_settings->isLiveMode() || shown3d());
+    if (!*listed)
         return QStringList();
     ZEVADataStore::Dir3dReader dir3d(*_store);
-    if (!dir3d.index())
+    *listed = bool(dir3d.index());
+    if (!*listed)
         return QStringList();
     if (_settings->isLiveMode())
         return dir3d.index()->listProductsForSite(ZEVADirTop::literalPattern(site), true);
     return dir3d.index()->findAllMatchingProducts(shown3d(), _settings->getTimeWindow(), true);
 }
 
-QStringList ZEVASelectionLists::productNames2d(QString const& site) const
+QStringList ZEVASelectionLists::productNames2d(QString const& site, bool* listed) const
 {
-    if (!_store)
+    *listed = _store && (_settings->isLiveMode() || shown3d());
+    if (!*listed)
         return QStringList();
     ZEVADataStore::Dir2dReader dir2d(*_store);
-    if (!dir2d.index())
+    *listed = bool(dir2d.index());
+    if (!*listed)
         return QStringList();
     if (_settings->isLiveMode())
         return dir2d.index()->listProductsForSite(ZEVADirTop::literalPattern(site), false);

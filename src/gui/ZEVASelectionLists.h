@@ -53,8 +53,10 @@ public:
 
 private:
     QStringList siteNames() const;
-    QStringList productStrings3d(QString const& site) const;
-    QStringList productNames2d(QString const& site) const;
+    // listed: false when the selector stays empty without a choice (no index; archive mode
+    // without data shown).
+    QStringList productStrings3d(QString const& site, bool* listed) const;
+    QStringList productNames2d(QString const& site, bool* listed) const;
     ZEVAFileLeaf::CPtr shown3d() const;
     ZEVAFileLeaf::CPtr shown2d() const;
     static void chooseProduct(List* list, QString const& tag, int idxCurrent, int idxSelected, int idxSettings,
