@@ -162,11 +162,11 @@ public:
     // A bare file name; returns a RemoveResult.
     int removeFile(QString const& name);
 
-    // Searches. Patterns are case-insensitive wildcard patterns ("*", "?", "[...]") matched against
-    // whole names; exact lookups are case-sensitive. Result maps belong to the caller.
-
     // A pattern that matches the name itself, its wildcard characters included.
     static QString literalPattern(QString const& name);
+
+    // Searches. Patterns are case-insensitive wildcard patterns ("*", "?", "[...]") matched against
+    // whole names; exact lookups are case-sensitive. Result maps belong to the caller.
     ZEVAFileLeaf::Ptr findLeaf(QString const& site, QString const& product, QString const& configuration,
                                QString const& time) const;
     ZEVAFileLeaf::Ptr findLeaf(QString const& fileName) const;

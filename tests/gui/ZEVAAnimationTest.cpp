@@ -299,17 +299,17 @@ TEST_F(AnimationTest, AnotherStoreOrSiteBuildsNewFrames)
 // Wildcard characters in a site name are part of the name.
 TEST_F(AnimationTest, SiteNameIsMatchedLiterally)
 {
-    for (int minutes = 0; minutes <= 60; minutes += 30) {
-        write3d(at(minutes), "K?R");
-        write3d(at(minutes + 5), "KXR");
-    }
+    QStringList const sites = {"K?R", "KXR", "K[X]R", "K*", "K\\R"};
+    for (int i = 0; i < sites.size(); ++i)
+        write3d(at(5 * i), sites[i]);
     store = makeStore();
 
-    EXPECT_TRUE(animation.updateFrames(store, "K?R", "CAPPI", "Z", QString(), at(60), HOUR, 0, false, false));
-
-    EXPECT_EQ(frameTimes(), times({0, 30, 60}));
-    for (int i = 0; i < animation.getFrameCount(); ++i)
-        EXPECT_EQ(animation.getFrameByIndex(i)->getSite(), "K?R");
+    for (int i = 0; i < sites.size(); ++i) {
+        SCOPED_TRACE(sites[i].toStdString());
+        EXPECT_TRUE(animation.updateFrames(store, sites[i], "CAPPI", "Z", QString(), at(60), HOUR, 0, false, false));
+        EXPECT_EQ(frameTimes(), times({5 * i}));
+        EXPECT_EQ(animation.getCurrentFrame()->getSite(), sites[i]);
+    }
 }
 
 TEST_F(AnimationTest, IndexOutsideTheFramesGivesNoFrame)
