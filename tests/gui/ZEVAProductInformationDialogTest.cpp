@@ -402,7 +402,7 @@ TEST_F(ProductInformationDialogTest, ChosenScaleColoursTheMapAndTheSwatches)
 {
     show(_reflectivity);
     _dialog->setProductSettings(reflectivityRecord({ { 15, 100 } }));
-    for (QString const& scale : { "Grey", "Default" }) {
+    for (QString const scale : { "Grey", "Default" }) {
         SCOPED_TRACE(scale.toStdString());
         _controls->colormapCombo->setCurrentText(scale);
         EXPECT_EQ(scale, _dialog->getColormap()->getName());
