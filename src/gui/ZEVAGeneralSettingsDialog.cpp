@@ -5,6 +5,8 @@
 #include "ZEVALog.h"
 
 #include <QChar>
+#include <QList>
+#include <QPair>
 
 namespace {
 
