@@ -113,7 +113,10 @@ TEST_F(GeneralSettingsDialogTest, FirstStartShowsDefaultsAndRefusesApplyAtTheGeo
 
     QSignalSpy applied(&dialog, SIGNAL(applyChanges()));
     QSignalSpy status(ZEVALog::Instance(), SIGNAL(statusAdd(QString, int)));
+    TestLogCapture log;
     child<QPushButton>(dialog, "applyButton")->click();
+    EXPECT_TRUE(log.hasLine("D: ZEVAGeneralSettingsDialog::applyAction() called."));
+    EXPECT_FALSE(log.anyLineContains("applyAction() finished."));
     EXPECT_EQ(0, applied.size());
     EXPECT_EQ(RED_TEXT, edit(dialog, "geoLayerLocationEdit")->styleSheet());
     EXPECT_TRUE(edit(dialog, "data3DLocationEdit")->styleSheet().isEmpty());
@@ -169,8 +172,10 @@ TEST_F(GeneralSettingsDialogTest, ApplySavesTheEditedValuesAndKeepsTheMainWindow
     edit(dialog, "data2DLocationEdit")->setText(dataDir("other"));
 
     QSignalSpy applied(&dialog, SIGNAL(applyChanges()));
+    TestLogCapture log;
     child<QPushButton>(dialog, "applyButton")->click();
     EXPECT_EQ(1, applied.size());
+    EXPECT_TRUE(log.hasLine("D: ZEVAGeneralSettingsDialog::applyAction() finished."));
 
     ZEVAGeneralSettings saved;
     EXPECT_FALSE(saved.is24hClock());

@@ -74,7 +74,9 @@ TEST_P(HelpMenuTest, BuildsEntriesSeparatorsAndDefault)
 {
     MenuCase const& menuCase = GetParam();
     writeEntries(menuCase.entries);
+    TestLogCapture log;
     ZEVAHelp menu(nullptr);
+    EXPECT_TRUE(log.hasLine(QString("D:    ... found  %1 help items").arg(menuCase.entries.size())));
     EXPECT_EQ(menuCase.shown, shownTexts(menu));
     EXPECT_EQ(menuCase.count, menu.getItemCount());
     if (menuCase.defaultTitle.isNull()) {
