@@ -245,10 +245,12 @@ TEST_F(CompassWidgetTest, HoveringOverTheCompassShowsTheHeadingReadOut)
     send(vtkCommand::MouseMoveEvent, centre[0], centre[1] - onRing);
     window->Render();
     EXPECT_EQ(compass->statusText(), "Heading 90");
+    // The text's box relative to its anchor, moved to the anchor's place in the window.
     double bounds[4];
     compass->status()->GetBoundingBox(renderer, bounds);
-    Box const readOut{ static_cast<int>(bounds[0]), static_cast<int>(bounds[2]), static_cast<int>(bounds[1]),
-                       static_cast<int>(bounds[3]) };
+    int const* anchor = compass->status()->GetPositionCoordinate()->GetComputedDisplayValue(renderer);
+    Box const readOut{ anchor[0] + static_cast<int>(bounds[0]), anchor[1] + static_cast<int>(bounds[2]),
+                       anchor[0] + static_cast<int>(bounds[1]), anchor[1] + static_cast<int>(bounds[3]) };
     ASSERT_GT(readOut.x1, readOut.x0);
     EXPECT_GT(drawnPixels(readOut), 0);
 
