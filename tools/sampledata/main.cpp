@@ -56,7 +56,7 @@ bool writeSandbox(QString const& folder, QString const& account, QString const& 
     QString preset;
     if (!viewAngleName.isEmpty()) {
         // From the south-west, 35 degrees above the horizon, far enough to see the whole grid.
-        double const distance = 2.4 * halfDiagonalM;
+        double const distance = 3.2 * halfDiagonalM;
         double const elevation = 35.0 * M_PI / 180.0;
         double const ground = distance * std::cos(elevation) * M_SQRT1_2;
         double const position[3] = { -ground, -ground, distance * std::sin(elevation) };
