@@ -19,6 +19,7 @@
 // and a PNG write in this process, without the service around it.
 #include "MinimalVtkPipeline.h"
 #include "SampleData.h"
+#include "ServiceSandbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,15 +104,6 @@ double seconds(QElapsedTimer const& clock)
     return clock.nsecsElapsed() / 1e9;
 }
 
-bool writeText(QString const& path, QString const& text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream(&file) << text;
-    return true;
-}
-
 QString readText(QString const& path)
 {
     QFile file(path);
@@ -172,7 +164,8 @@ public:
 
     ~ServiceRun() { stop(); }
 
-    QString path(QString const& sub) const { return QDir(_root).filePath(sub); }
+    QString path(QString const& sub) const { return sandbox().path(sub); }
+    ServiceSandbox sandbox() const { return ServiceSandbox(_root, ACCOUNT); }
 
     bool prepare()
     {
@@ -182,45 +175,22 @@ public:
             std::fprintf(stderr, "%s is not empty\n", qPrintable(_root));
             return false;
         }
-        for (char const* sub : { "home/.config/Morvane", "sysconfig", "3d", "2d", "geo", "images", "staging" })
-            if (!QDir().mkpath(path(sub)))
-                return false;
-        QString general =
-            QString("[GENERAL]\ndata3d=%1\ndata2d=%2\ngeolayer=%3\n").arg(path("3d"), path("2d"), path("geo"));
-        if (_options.volume)
-            general += "\n[PRODUCT%20CAPPI%20Z]\nrendering=volume\n";
-        QString background = QString("[BACKGROUND]\nactivated=true\ndirectory=%1\noutputformat=PNG\nwidth=%2\n"
-                                     "height=%3\ndisplaystate=Default\nviewangle=Default\n")
-                                 .arg(path("images"))
-                                 .arg(WIDTH)
-                                 .arg(HEIGHT);
-        for (int i = 1; i <= 4; ++i)
-            background += QString("products\\%1\\product=(none)\n").arg(i);
-        background += "products\\size=4\n";
-        return writeText(path("passwd"), QString("%1:x:%2:%3::%4:/bin/sh\n")
-                                             .arg(ACCOUNT)
-                                             .arg(getuid())
-                                             .arg(getgid())
-                                             .arg(path("home")))
-               && writeText(path("sysconfig/zevavolumerd"), QString("BG_USER=%1\n").arg(ACCOUNT))
-               && writeText(path("home/.config/Morvane/ZEVA3D.conf"), general)
-               && writeText(path("home/.config/Morvane/zevavolumerd.conf"), background);
+        ServiceSandbox::Background background;
+        background.width = WIDTH;
+        background.height = HEIGHT;
+        return sandbox().create(background, _options.volume ? "\n[PRODUCT%20CAPPI%20Z]\nrendering=volume\n" : "");
     }
 
     // Starts the daemon and waits until it watches its directories.
     bool start()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", path("home"));
-        environment.insert("USER", ACCOUNT);
-        environment.insert("ZEVA_USER_DATABASE", path("passwd"));
-        environment.insert("ZEVA_SYSTEM_CONFIG_DIR", path("sysconfig"));
-        environment.insert("PIDFILE", path("pid"));
+        for (QString const& entry : sandbox().environment())
+            environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
         QProcess launcher;
         launcher.setProcessEnvironment(environment);
         launcher.setProcessChannelMode(QProcess::ForwardedChannels);
-        launcher.start(_options.service, { "--daemon", QString("--loglevel=%1").arg(_options.logLevel),
-                                           "--logfile=" + path("log") });
+        launcher.start(_options.service, sandbox().daemonArguments(_options.logLevel));
         if (!launcher.waitForFinished(START_TIMEOUT_MS) || launcher.exitCode() != 0) {
             std::fprintf(stderr, "cannot start %s\n", qPrintable(_options.service));
             launcher.kill();

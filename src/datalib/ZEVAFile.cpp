@@ -1,6 +1,7 @@
 #include "ZEVAFile.h"
 
 #include "ZEVALog.h"
+#include "ZEVAUnits.h"
 
 #include <QDate>
 #include <QFile>
@@ -48,7 +49,6 @@ int const OFFSET_INV_FLATTENING = 556;
 
 int const HEADER_ID = 27;
 int const CONFIG_ID = 26;
-double const CM_TO_M = 0.01;
 std::uint32_t const DEFAULT_EARTH_RADIUS_CM = 637100000u;
 int const SECONDS_PER_DAY = 86400;
 int const TIME_KEY_OFFSET = 3;
@@ -333,27 +333,27 @@ int ZEVAFile::getDimensions() const
 
 double ZEVAFile::getWidthM() const
 {
-    return (static_cast<double>(getXPoints()) - 1.0) * getXScale() * CM_TO_M;
+    return (static_cast<double>(getXPoints()) - 1.0) * getXScale() * ZEVAUnits::METRES_PER_CENTIMETRE;
 }
 
 double ZEVAFile::getLengthM() const
 {
-    return (static_cast<double>(getYPoints()) - 1.0) * getYScale() * CM_TO_M;
+    return (static_cast<double>(getYPoints()) - 1.0) * getYScale() * ZEVAUnits::METRES_PER_CENTIMETRE;
 }
 
 double ZEVAFile::getHeightM() const
 {
-    return (static_cast<double>(getZPoints()) - 1.0) * getZScale() * CM_TO_M;
+    return (static_cast<double>(getZPoints()) - 1.0) * getZScale() * ZEVAUnits::METRES_PER_CENTIMETRE;
 }
 
 ZEVAPoint3D ZEVAFile::getPointM(double i, double j, double k) const
 {
-    return ZEVAPoint3D(i * getXScale() * CM_TO_M, j * getYScale() * CM_TO_M, k * getZScale() * CM_TO_M);
+    return ZEVAPoint3D(i * getXScale() * ZEVAUnits::METRES_PER_CENTIMETRE, j * getYScale() * ZEVAUnits::METRES_PER_CENTIMETRE, k * getZScale() * ZEVAUnits::METRES_PER_CENTIMETRE);
 }
 
 double ZEVAFile::getPointElevationM(int, int, int k) const
 {
-    return static_cast<double>(k) * getZScale() * CM_TO_M;
+    return static_cast<double>(k) * getZScale() * ZEVAUnits::METRES_PER_CENTIMETRE;
 }
 
 int ZEVAFile::getRadarElevation() const
@@ -419,7 +419,7 @@ QString ZEVAFile::getProjection() const
 double ZEVAFile::getEarthRadius() const
 {
     std::uint32_t const radius = uint32At(OFFSET_EARTH_RADIUS);
-    return (radius == 0 ? DEFAULT_EARTH_RADIUS_CM : radius) * CM_TO_M;
+    return (radius == 0 ? DEFAULT_EARTH_RADIUS_CM : radius) * ZEVAUnits::METRES_PER_CENTIMETRE;
 }
 
 double ZEVAFile::getEarthInvFlattening() const

@@ -1,6 +1,7 @@
 #include "ZEVALiveDataThread.h"
 
 #include "ZEVADataFrame.h"
+#include "ZEVAGridGeometry.h"
 #include "ZEVALog.h"
 #include "ZEVAVisualStyle.h"
 
@@ -13,11 +14,12 @@
 
 #include <vtkTimerLog.h>
 
-#include <cmath>
 
 namespace {
 
 const int DIRECTORY_CHECK_MS = 60000;
+// Terrain is loaded out to one and a half times the grid's half diagonal.
+const double TERRAIN_RANGE_PER_HALF_DIAGONAL = 1.5;
 const QString JOB_FRAME(73, '=');
 
 QString terrainCachePath()
@@ -299,8 +301,7 @@ ZEVADataFrame::Ptr ZEVALiveDataThread::buildDataFrame(QString const& file)
     frame->setMoment(leaf->getName(), general->getTimeWindow());
     frame->setDataParams3d(leaf->getProduct(), leaf->getConfiguration());
     frame->setDataParams2d(background->get2DProduct(leaf->getConfiguration()));
-    frame->setDataParamsTerrain(0.75 * std::sqrt(data->getLengthM() * data->getLengthM()
-                                                 + data->getWidthM() * data->getWidthM()));
+    frame->setDataParamsTerrain(TERRAIN_RANGE_PER_HALF_DIAGONAL * ZEVAGridGeometry(*data).getHalfDiagonal());
     if (!frame->updateData3d())
         return ZEVADataFrame::Ptr();
     frame->updateDataRest();

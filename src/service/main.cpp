@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     ZEVAApplication app(argc, argv);
     app.addOption("daemon", "run program in the background");
     app.setPidFilePath("/var/run/zevavolumerd.pid");
-    app.setVersion("1.0.2");
+    app.setVersion(ZEVA_VERSION);
     QCoreApplication::setApplicationName("ZEVA3D");
 
     int result = app.init();

@@ -9,10 +9,6 @@
 #include "ZEVALayerParametersRadarRings.h"
 #include "ZEVALayerParametersTerrain.h"
 #include "ZEVALog.h"
-#include "ZEVAVisualElement.h"
-
-#include <vtkAssembly.h>
-#include <vtkProp.h>
 
 #include <cstdlib>
 #include <typeinfo>
@@ -63,19 +59,13 @@ void ZEVADisplayLayer::setParameters(ZEVALayerParameters::Ptr const& parameters)
 void ZEVADisplayLayer::resetParameters()
 {
     _parameters.reset();
-    if (_element)
-        _element->invalidate();
+    if (_layerElement)
+        _layerElement->invalidate();
 }
 
 bool ZEVADisplayLayer::isEmpty() const
 {
-    vtkSmartPointer<vtkProp> prop = _element ? _element->getProp() : vtkSmartPointer<vtkProp>();
-    if (!prop)
-        return true;
-    if (_key != ZEVADisplayState::LAYER_TERRAIN)
-        return false;
-    vtkAssembly* assembly = vtkAssembly::SafeDownCast(prop);
-    return !assembly || assembly->GetNumberOfPaths() == 0;
+    return !_layerElement || _layerElement->isEmpty();
 }
 
 void ZEVADisplayLayer::copyState(ZEVADisplayLayer const& other)

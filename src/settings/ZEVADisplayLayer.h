@@ -1,6 +1,7 @@
 #ifndef ZEVADISPLAYLAYER_H
 #define ZEVADISPLAYLAYER_H
 
+#include "ZEVALayerElement.h"
 #include "ZEVALayerParameters.h"
 
 #include <QString>
@@ -39,7 +40,13 @@ public:
     virtual void resetParameters();
 
     boost::shared_ptr<ZEVAVisualElement> const& getElement() const { return _element; }
-    void setElement(boost::shared_ptr<ZEVAVisualElement> const& element) { _element = element; }
+    // Element is ZEVAVisualElement or a subclass; the layer sees it only as a ZEVALayerElement.
+    template <class Element>
+    void setElement(boost::shared_ptr<Element> const& element)
+    {
+        _element = element;
+        _layerElement = element;
+    }
     // True when the recorded element has built nothing to show.
     bool isEmpty() const;
 
@@ -54,6 +61,7 @@ private:
     int _opacity;
     ZEVALayerParameters::Ptr _parameters;
     boost::shared_ptr<ZEVAVisualElement> _element;
+    boost::shared_ptr<ZEVALayerElement> _layerElement;
 };
 
 #endif

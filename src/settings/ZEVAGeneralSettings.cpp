@@ -3,6 +3,8 @@
 #include "ZEVAConfig.h"
 #include "ZEVADisplayState.h"
 #include "ZEVALog.h"
+#include "ZEVAPresetList.h"
+#include "ZEVAUnits.h"
 #include "ZEVAViewAngle.h"
 
 #include <QCoreApplication>
@@ -34,9 +36,6 @@ const int DEFAULT_DATA_SHRINK_V = 1;
 const double DEFAULT_DATA_SMOOTH = 1.0;
 const int DEFAULT_TIME_WINDOW = 180;
 
-const double FEET_PER_METRE = 3.2808399;
-const double KM_PER_NAUTICAL_MILE = 1.853184;
-
 const QStringList LATLON_FORMAT_NAMES = { "d", "Dm", "DMs" };
 
 // Display-state keys stored with each preset, in the order they are written.
@@ -45,11 +44,6 @@ const QList<int> PRESET_LAYER_KEYS = { ZEVADisplayState::GROUP_RADAR,     ZEVADi
                                        ZEVADisplayState::LAYER_2DPRODUCT, ZEVADisplayState::LAYER_RANGERINGS,
                                        ZEVADisplayState::LAYER_TERRAIN,   ZEVADisplayState::LAYER_LATLONGRID,
                                        ZEVADisplayState::LAYER_GEOLABELS };
-
-// Camera placement given to a stored view angle that cannot place a camera: the home view of a
-// new camera navigator, looking down from 2000 km.
-const ZEVAPoint3D FALLBACK_CAMERA_POSITION(0.0, 0.0, 2000000.0);
-const ZEVAPoint3D FALLBACK_CAMERA_DIRECTION(0.0, 1e-6, -1.0);
 
 QString tr(char const* text)
 {
@@ -147,21 +141,19 @@ bool canPlaceCamera(ZEVAViewAngle const& angle)
     return isFinite(angle.getCameraPosition()) && isFinite(direction) && !zeroDirection;
 }
 
-ZEVAViewAngle::Ptr readViewAngleEntry(QSettings const& settings)
+void readViewAngleEntry(QSettings const& settings, ZEVAViewAngle& angle)
 {
-    ZEVAViewAngle::Ptr angle(new ZEVAViewAngle());
-    angle->setName(settings.value(ZEVAConfig::VIEW_ANGLE_NAME, QString()).toString());
-    angle->setCameraPosition(readPoint(settings, ZEVAConfig::VIEW_ANGLE_CAMPOS_X, ZEVAConfig::VIEW_ANGLE_CAMPOS_Y,
+    angle.setName(settings.value(ZEVAConfig::VIEW_ANGLE_NAME, QString()).toString());
+    angle.setCameraPosition(readPoint(settings, ZEVAConfig::VIEW_ANGLE_CAMPOS_X, ZEVAConfig::VIEW_ANGLE_CAMPOS_Y,
                                        ZEVAConfig::VIEW_ANGLE_CAMPOS_Z));
-    angle->setCameraDirection(readPoint(settings, ZEVAConfig::VIEW_ANGLE_CAMDIR_X, ZEVAConfig::VIEW_ANGLE_CAMDIR_Y,
+    angle.setCameraDirection(readPoint(settings, ZEVAConfig::VIEW_ANGLE_CAMDIR_X, ZEVAConfig::VIEW_ANGLE_CAMDIR_Y,
                                         ZEVAConfig::VIEW_ANGLE_CAMDIR_Z));
-    if (!canPlaceCamera(*angle)) {
-        ZEVALog::Instance()->logWarning("Stored view angle '" + angle->getName()
+    if (!canPlaceCamera(angle)) {
+        ZEVALog::Instance()->logWarning("Stored view angle '" + angle.getName()
                                         + "' has no usable camera direction, using the default view angle");
-        angle->setCameraPosition(FALLBACK_CAMERA_POSITION);
-        angle->setCameraDirection(FALLBACK_CAMERA_DIRECTION);
+        angle.setCameraPosition(ZEVAViewAngle::HOME_POSITION);
+        angle.setCameraDirection(ZEVAViewAngle::HOME_DIRECTION);
     }
-    return angle;
 }
 
 void writePoint(QSettings& settings, ZEVAPoint3D const& point, QString const& keyX, QString const& keyY,
@@ -181,10 +173,19 @@ void writeViewAngleEntry(QSettings& settings, ZEVAViewAngle const& angle)
                ZEVAConfig::VIEW_ANGLE_CAMDIR_Y, ZEVAConfig::VIEW_ANGLE_CAMDIR_Z);
 }
 
-void logWrittenPreset(int index, QString const& name)
+// Functions, not constants: the key names are statics of another file.
+ZEVAPresetList<ZEVADisplayState>::Layout displayStatePresets()
 {
-    ZEVALog::Instance()->logDebug("Write preset: #" + QString::number(index));
-    ZEVALog::Instance()->logDebug("name=" + name);
+    return { ZEVAConfig::DISPLAY_STATE_GROUP, ZEVAConfig::DISPLAY_STATE_ARRAY, QStringLiteral("display-state presets"),
+             readDisplayStateEntry, writeDisplayStateEntry,
+             [](ZEVADisplayState& target, ZEVADisplayState const& source) { target.copyState(source); } };
+}
+
+ZEVAPresetList<ZEVAViewAngle>::Layout viewAnglePresets()
+{
+    return { ZEVAConfig::VIEW_ANGLE_GROUP, ZEVAConfig::VIEW_ANGLE_ARRAY, QStringLiteral("view-angle presets"),
+             readViewAngleEntry, writeViewAngleEntry,
+             [](ZEVAViewAngle& target, ZEVAViewAngle const& source) { target = source; } };
 }
 
 } // namespace
@@ -324,12 +325,12 @@ ZEVAGeneralSettings::LatLonFormat ZEVAGeneralSettings::getLatLonFormatFromString
 
 double ZEVAGeneralSettings::getCorrectLengthSmall(double metres) const
 {
-    return _metricUnits ? metres : metres * FEET_PER_METRE;
+    return _metricUnits ? metres : metres * ZEVAUnits::FEET_PER_METRE;
 }
 
 double ZEVAGeneralSettings::getCorrectLengthBig(double kilometres) const
 {
-    return _metricUnits ? kilometres : kilometres / KM_PER_NAUTICAL_MILE;
+    return _metricUnits ? kilometres : kilometres / ZEVAUnits::KM_PER_NAUTICAL_MILE;
 }
 
 QString ZEVAGeneralSettings::getLengthUnitSmall() const
@@ -405,21 +406,7 @@ void ZEVAGeneralSettings::loadDisplayStates(ZEVADisplayState::Ptr current)
 {
     Q_ASSERT(current);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::loadDisplayStates() called.");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DISPLAY_STATE_GROUP);
-    int count = settings->beginReadArray(ZEVAConfig::DISPLAY_STATE_ARRAY);
-    for (int i = 0; i < count; ++i) {
-        settings->setArrayIndex(i);
-        ZEVADisplayState::Ptr state(new ZEVADisplayState());
-        readDisplayStateEntry(*settings, *state);
-        if (i == 0)
-            current->copyState(*state);
-        else
-            _displayStates.append(state);
-    }
-    settings->endArray();
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
+    ZEVAPresetList<ZEVADisplayState>::load(displayStatePresets(), *current, _displayStates);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::loadDisplayStates() finished.");
 }
 
@@ -427,25 +414,7 @@ bool ZEVAGeneralSettings::saveDisplayStates(ZEVADisplayState::Ptr current) const
 {
     Q_ASSERT(current);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::saveDisplayStates() called.");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DISPLAY_STATE_GROUP);
-    settings->remove(ZEVAConfig::DISPLAY_STATE_ARRAY);
-    settings->beginWriteArray(ZEVAConfig::DISPLAY_STATE_ARRAY, _displayStates.size() + 1);
-
-    ZEVADisplayState custom;
-    custom.copyState(*current);
-    custom.setName(ZEVAConfig::VALUE_CUSTOM);
-    settings->setArrayIndex(0);
-    writeDisplayStateEntry(*settings, custom);
-
-    for (int i = 0; i < _displayStates.size(); ++i) {
-        logWrittenPreset(i, _displayStates.at(i)->getName());
-        settings->setArrayIndex(i + 1);
-        writeDisplayStateEntry(*settings, *_displayStates.at(i));
-    }
-    settings->endArray();
-    settings->endGroup();
-    bool saved = ZEVAConfig::instance()->releaseAfterSave("display-state presets");
+    bool const saved = ZEVAPresetList<ZEVADisplayState>::save(displayStatePresets(), *current, _displayStates);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::saveDisplayStates() finished.");
     return saved;
 }
@@ -454,23 +423,7 @@ void ZEVAGeneralSettings::loadViewAngles(ZEVAViewAngle::Ptr current)
 {
     Q_ASSERT(current);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::loadViewAngles() called.");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::VIEW_ANGLE_GROUP);
-    int count = settings->beginReadArray(ZEVAConfig::VIEW_ANGLE_ARRAY);
-    for (int i = 0; i < count; ++i) {
-        settings->setArrayIndex(i);
-        if (i == 0) {
-            *current = *readViewAngleEntry(*settings);
-            continue;
-        }
-        ZEVALog::Instance()->logDebug("Read preset: #" + QString::number(i - 1));
-        ZEVAViewAngle::Ptr angle = readViewAngleEntry(*settings);
-        ZEVALog::Instance()->logDebug("name=" + angle->getName());
-        _viewAngles.append(angle);
-    }
-    settings->endArray();
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
+    ZEVAPresetList<ZEVAViewAngle>::load(viewAnglePresets(), *current, _viewAngles);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::loadViewAngles() finished.");
 }
 
@@ -478,25 +431,7 @@ bool ZEVAGeneralSettings::saveViewAngles(ZEVAViewAngle::Ptr current) const
 {
     Q_ASSERT(current);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::saveViewAngles() called.");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::VIEW_ANGLE_GROUP);
-    settings->remove(ZEVAConfig::VIEW_ANGLE_ARRAY);
-    settings->beginWriteArray(ZEVAConfig::VIEW_ANGLE_ARRAY, _viewAngles.size() + 1);
-
-    ZEVAViewAngle custom;
-    custom = *current;
-    custom.setName(ZEVAConfig::VALUE_CUSTOM);
-    settings->setArrayIndex(0);
-    writeViewAngleEntry(*settings, custom);
-
-    for (int i = 0; i < _viewAngles.size(); ++i) {
-        logWrittenPreset(i, _viewAngles.at(i)->getName());
-        settings->setArrayIndex(i + 1);
-        writeViewAngleEntry(*settings, *_viewAngles.at(i));
-    }
-    settings->endArray();
-    settings->endGroup();
-    bool saved = ZEVAConfig::instance()->releaseAfterSave("view-angle presets");
+    bool const saved = ZEVAPresetList<ZEVAViewAngle>::save(viewAnglePresets(), *current, _viewAngles);
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::saveViewAngles() finished.");
     return saved;
 }

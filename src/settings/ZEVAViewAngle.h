@@ -16,6 +16,20 @@ public:
     typedef boost::shared_ptr<ZEVAViewAngle> Ptr;
     typedef boost::shared_ptr<ZEVAViewAngle const> CPtr;
 
+    // The home view of a new camera navigator, also given to a stored view angle that cannot place
+    // a camera: straight down from 2000 km (the tiny y keeps the view-up defined).
+    static constexpr ZEVAPoint3D HOME_POSITION{ 0.0, 0.0, 2000000.0 };
+    static constexpr ZEVAPoint3D HOME_DIRECTION{ 0.0, 1e-6, -1.0 };
+
+    // Straight down onto a grid of the given north-south length, from high enough to see all of it.
+    static ZEVAViewAngle topView(double gridLengthM)
+    {
+        ZEVAViewAngle view;
+        view.setCameraPosition(ZEVAPoint3D(0.0, 0.0, TOP_VIEW_HEIGHT_PER_LENGTH * gridLengthM));
+        view.setCameraDirection(HOME_DIRECTION);
+        return view;
+    }
+
     ZEVAViewAngle() = default;
     ZEVAViewAngle(ZEVAViewAngle const& other) = default;
 
@@ -40,6 +54,8 @@ public:
     }
 
 private:
+    static constexpr double TOP_VIEW_HEIGHT_PER_LENGTH = 2.82;
+
     static QString pointText(ZEVAPoint3D const& point)
     {
         return QString::number(point.x) + ", " + QString::number(point.y) + ", " + QString::number(point.z);

@@ -336,8 +336,9 @@ int ZEVAApplication::startDaemon()
     QString directory = QDir(home).exists() ? home : QString("/");
     ZEVALog::Instance()->logDebug("Setting working directory to " + directory);
     QDir::setCurrent(directory);
+    // Owner writes, everyone reads: pictures, caches, settings and the pid file are not world-writable.
+    ::umask(022);
     updatePIDFile();
-    ::umask(0);
     _daemon = 1;
     return 0;
 }

@@ -4,14 +4,14 @@
 // A point or direction in metres: x east, y north, z up.
 struct ZEVAPoint3D
 {
-    ZEVAPoint3D()
+    constexpr ZEVAPoint3D()
         : x(0.0)
         , y(0.0)
         , z(0.0)
     {
     }
 
-    ZEVAPoint3D(double px, double py, double pz)
+    constexpr ZEVAPoint3D(double px, double py, double pz)
         : x(px)
         , y(py)
         , z(pz)

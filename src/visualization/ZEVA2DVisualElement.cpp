@@ -2,10 +2,10 @@
 
 #include "ZEVA2DLayerActor.h"
 #include "ZEVALog.h"
+#include "ZEVASampleReader.h"
 #include "ZEVAVisualStyle.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
@@ -35,37 +35,16 @@ void reportUnreadable(ZEVAFile const* dataFile)
     log->logHistory(" -" + (dataFile ? dataFile->getName() : QString()));
 }
 
-// The samples of an X by Y grid need X * Y items after the header.
-bool holdsGrid(ZEVAFile const& dataFile)
+// The samples of the file; false when they cannot be read whole.
+bool readSamples(ZEVAFile const& dataFile, std::vector<char>& buffer)
 {
-    qint64 const items = static_cast<qint64>(dataFile.getXPoints()) * dataFile.getYPoints();
-    qint64 const dataBytes = static_cast<qint64>(dataFile.getTotalFileSize()) - dataFile.getHeaderSize();
-    return dataFile.getXPoints() > 0 && dataFile.getYPoints() > 0 && items * dataFile.getItemSize() <= dataBytes;
-}
-
-// Reads the whole file into buffer; false when it cannot be opened, its size differs from the size
-// its header declares, or it is read short.
-bool readWholeFile(ZEVAFile const& dataFile, std::vector<char>& buffer)
-{
-    QFile file(dataFile.getPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    qint64 const size = dataFile.getTotalFileSize();
-    if (file.size() != size || !holdsGrid(dataFile))
-        return false;
+    ZEVASampleReader const reader(dataFile);
     try {
-        buffer.assign(static_cast<size_t>(size), 0);
+        buffer.assign(static_cast<size_t>(reader.getDataBytes()), 0);
     } catch (std::bad_alloc const&) {
         return false;
     }
-    qint64 total = 0;
-    while (total < size) {
-        qint64 const got = file.read(buffer.data() + total, size - total);
-        if (got <= 0)
-            break;
-        total += got;
-    }
-    return total == size;
+    return reader.read(buffer.data());
 }
 
 // The data chain of a 2D product file: the samples imported (the import stage keeps its own copy),
@@ -76,7 +55,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
     vtkSmartPointer<vtkTimerLog> const timer = ZEVAVisualStyle::startedTimer();
     Q_ASSERT(dataFile && dataFile->isValid());
     std::vector<char> buffer;
-    if (!dataFile || !dataFile->isValid() || !readWholeFile(*dataFile, buffer)) {
+    if (!dataFile || !dataFile->isValid() || !readSamples(*dataFile, buffer)) {
         reportUnreadable(dataFile.get());
         return vtkSmartPointer<vtkAlgorithm>();
     }
@@ -99,7 +78,7 @@ vtkSmartPointer<vtkAlgorithm> vtk_2D_data_create(ZEVAFile::CPtr const& dataFile)
     import->SetDataSpacing(1.0, 1.0, 1.0);
     import->SetDataOrigin(0.0, 0.0, 0.0);
     vtkIdType const gridBytes = static_cast<vtkIdType>(xPoints) * yPoints * dataFile->getItemSize();
-    import->CopyImportVoidPointer(buffer.data() + dataFile->getHeaderSize(), gridBytes);
+    import->CopyImportVoidPointer(buffer.data(), gridBytes);
 
     ZEVADataType const type = dataFile->getDataType();
     vtkSmartPointer<vtkThreshold> threshold = vtkSmartPointer<vtkThreshold>::New();

@@ -69,6 +69,12 @@ void ZEVA3DTerrainElement::update(ZEVALayerParameters::CPtr params, bool, AbortF
     reportAbort(CLASS_NAME, abort);
 }
 
+bool ZEVA3DTerrainElement::isEmpty() const
+{
+    vtkAssembly* assembly = vtkAssembly::SafeDownCast(_prop);
+    return !assembly || assembly->GetNumberOfPaths() == 0;
+}
+
 void ZEVA3DTerrainElement::invalidate()
 {
     ZEVALog::Instance()->logDebug("ZEVA3DTerrainElement::invalidate() called.");

@@ -28,6 +28,8 @@ public:
     vtkSmartPointer<vtkProp> getProp() const override;
     void update(ZEVALayerParameters::CPtr params, bool create, AbortFlag const& abort) override;
     void invalidate() override;
+    // Also true while the assembly holds no block.
+    bool isEmpty() const override;
 
     // A new assembly of new actors, one per actor of blocks, drawing the same mesh with the same
     // texture image and a copy of its property, moved so that the projected site is the origin;

@@ -2,15 +2,16 @@
 
 #include "ZEVADataType.h"
 #include "ZEVAFile.h"
+#include "ZEVAGridGeometry.h"
 #include "ZEVALog.h"
+#include "ZEVASampleReader.h"
+#include "ZEVAUnits.h"
 #include "ZEVAVisualStyle.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <vtkActor.h>
 #include <vtkAssembly.h>
-#include <vtkByteSwap.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkContourFilter.h>
 #include <vtkDataSet.h>
@@ -42,8 +43,6 @@ namespace {
 
 QString const CLASS_NAME = QStringLiteral("ZEVA3DVisualElement");
 
-// Grid units between two levels; one unit per horizontal grid step.
-double const LEVEL_SPACING = 5.0;
 int const MAX_SHRINK = 4;
 double const MAX_SMOOTH = 10.0;
 double const SMOOTH_RADIUS_FACTOR = 3.0;
@@ -140,48 +139,22 @@ vtkSmartPointer<vtkDataArray> sampleArray(ZEVAFile const& file, vtkIdType count)
     return samples;
 }
 
-bool readFully(QFile& in, char* target, qint64 size)
-{
-    qint64 done = 0;
-    while (done < size) {
-        qint64 const got = in.read(target + done, size - done);
-        if (got <= 0)
-            return false;
-        done += got;
-    }
-    return true;
-}
-
-// The samples of the file as image data in grid units, read in place into the image's array:
-// x fastest, then y, then the level; 16-bit samples little-endian. Empty when the file cannot be
-// opened, its size differs from its header's total size, its header's grid does not fill it
-// exactly, or it ends early.
+// The samples of the file as image data in grid units, read in place into the image's array; empty
+// when the reader cannot read them whole.
 vtkSmartPointer<vtkImageData> readSamples(ZEVAFile const& file)
 {
-    QFile in(file.getPath());
-    if (!in.open(QIODevice::ReadOnly))
+    ZEVASampleReader const reader(file);
+    vtkIdType const count = reader.getSampleCount();
+    vtkSmartPointer<vtkDataArray> const samples = count > 0 ? sampleArray(file, count) : nullptr;
+    if (!samples || !reader.read(samples->GetVoidPointer(0)))
         return vtkSmartPointer<vtkImageData>();
+
     int const x = file.getXPoints();
     int const y = file.getYPoints();
     int const z = file.getZPoints();
-    // In doubles no product overflows; a grid too large for them cannot match a file size anyway.
-    double const points = static_cast<double>(x) * y * z;
-    qint64 const total = file.getTotalFileSize();
-    if (in.size() != total || x <= 0 || y <= 0 || z <= 0
-        || file.getHeaderSize() + points * file.getItemSize() != static_cast<double>(total))
-        return vtkSmartPointer<vtkImageData>();
-    vtkIdType const count = static_cast<vtkIdType>(points);
-    qint64 const dataSize = total - file.getHeaderSize();
-    vtkSmartPointer<vtkDataArray> const samples = sampleArray(file, count);
-    if (!samples || !in.seek(file.getHeaderSize())
-        || !readFully(in, static_cast<char*>(samples->GetVoidPointer(0)), dataSize))
-        return vtkSmartPointer<vtkImageData>();
-    if (file.getItemSize() != 1)
-        vtkByteSwap::Swap2LERange(static_cast<std::uint16_t*>(samples->GetVoidPointer(0)), count);
-
     vtkSmartPointer<vtkImageData> const image = vtkSmartPointer<vtkImageData>::New();
     image->SetDimensions(x, y, z);
-    image->SetSpacing(1.0, 1.0, LEVEL_SPACING);
+    image->SetSpacing(1.0, 1.0, ZEVAGridGeometry::LEVEL_SPACING);
     image->SetOrigin(0.0, 0.0, 0.0);
     image->GetPointData()->SetScalars(samples);
     return image;
@@ -304,7 +277,7 @@ vtkSmartPointer<vtkScalarsToColors> vtk_lut_for_surfaces(vtkScalarsToColors* col
         double const raw = type.displayToAbsoluteValue(entry.key());
         ZEVALog::Instance()->logDebug("lutSurface #" + QString::number(index) + ": iso_abs=" + number(raw) + ", iso_disp="
                  + number(entry.key()) + ", opa=" + QString::number(entry.value()));
-        surfaces.append(RawSurface{ raw, entry.value() / 100.0 });
+        surfaces.append(RawSurface{ raw, entry.value() * ZEVAUnits::PERCENT });
         smallest = qMin(smallest, raw);
         largest = qMax(largest, raw);
     }
@@ -340,8 +313,8 @@ void vtk_3D_volume_property_update(vtkVolumeProperty* property, vtkScalarsToColo
 
     double const lowRaw = type.displayToAbsoluteValue(params.getVolumeValueLow());
     double const highRaw = type.displayToAbsoluteValue(params.getVolumeValueHigh());
-    double const lowOpacity = params.getVolumeOpacityLow() * 0.01;
-    double const highOpacity = params.getVolumeOpacityHigh() * 0.01;
+    double const lowOpacity = params.getVolumeOpacityLow() * ZEVAUnits::PERCENT;
+    double const highOpacity = params.getVolumeOpacityHigh() * ZEVAUnits::PERCENT;
     ZEVALog::Instance()->logDebug("Volume opacity: " + number(lowOpacity) + " .. " + number(highOpacity));
 
     double start = lowRaw;

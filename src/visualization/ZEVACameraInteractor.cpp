@@ -20,8 +20,8 @@ vtkStandardNewMacro(ZEVACameraInteractor);
 
 const double ZEVACameraInteractor::FLOOR_HEIGHT = 2000.0;
 const double ZEVACameraInteractor::PITCH_LIMIT = 1.56905099575;
-const ZEVAPoint3D ZEVACameraInteractor::DEFAULT_HOME_POSITION(0.0, 0.0, 2000000.0);
-const ZEVAPoint3D ZEVACameraInteractor::DEFAULT_HOME_DIRECTION(0.0, 1e-6, -1.0);
+const ZEVAPoint3D ZEVACameraInteractor::DEFAULT_HOME_POSITION = ZEVAViewAngle::HOME_POSITION;
+const ZEVAPoint3D ZEVACameraInteractor::DEFAULT_HOME_DIRECTION = ZEVAViewAngle::HOME_DIRECTION;
 
 namespace {
 

@@ -159,11 +159,11 @@ void ZEVACompassRepresentation::BuildRepresentation()
         HighlightOverride forced(HighlightState, 1);
         Superclass::BuildRepresentation();
     }
-    if (hasStatusText()) {
-        QString const status = QCoreApplication::translate("VTK", "Heading") + " "
-            + QString::number(GetHeading() * TURN_TO_DEGREES, 'f', 0);
-        StatusActor->SetInput(status.toUtf8().constData());
-    }
+    // VTK 9.1 gives the status actor no text of its own: it always carries the heading read-out,
+    // which renderParts() draws only while highlighted.
+    QString const status = QCoreApplication::translate("VTK", "Heading") + " "
+        + QString::number(GetHeading() * TURN_TO_DEGREES, 'f', 0);
+    StatusActor->SetInput(status.toUtf8().constData());
     LabelActor->SetInput(QCoreApplication::translate("VTK", "N").toUtf8().constData());
     updateColors();
 }

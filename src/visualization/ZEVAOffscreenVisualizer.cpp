@@ -1,24 +1,13 @@
 #include "ZEVAOffscreenVisualizer.h"
 
-#include "ZEVACameraInteractor.h"
+#include "ZEVAImageFile.h"
 #include "ZEVALog.h"
-#include "ZEVARenderer.h"
+#include "ZEVAOffscreenCapture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
 
-#include <vtkGenericRenderWindowInteractor.h>
+#include <vtkImageData.h>
 #include <vtkImageWriter.h>
-#include <vtkJPEGWriter.h>
-#include <vtkNew.h>
-#include <vtkPNGWriter.h>
-#include <vtkRenderWindow.h>
-#include <vtkTIFFWriter.h>
-#include <vtkWindowToImageFilter.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -31,14 +20,6 @@ int presetIndex(QStringList const& names, QString const& wanted)
 {
     int index = names.indexOf(wanted);
     return index < 0 ? 0 : index;
-}
-
-// The image goes to a hidden file beside its final name and is moved into place only when
-// complete, so a failed write leaves an earlier picture of the same name intact.
-QString partialPath(QString const& path)
-{
-    QFileInfo info(path);
-    return info.dir().filePath("." + info.fileName() + ".partial");
 }
 
 } // namespace
@@ -174,67 +155,20 @@ void ZEVAOffscreenVisualizer::visualizationFinished(ZEVAVisualization* visualiza
 
 bool ZEVAOffscreenVisualizer::renderAndWrite(ZEVAVisualization* visualization)
 {
-    ZEVALog::Instance()->logDebug("Creating offscreen render window..");
-    vtkNew<vtkRenderWindow> window;
-    window->SetSize(_backgroundSettings->getWidth(), _backgroundSettings->getHeight());
-    window->SetOffScreenRendering(1);
-    window->SetShowWindow(false);
-    window->SetErase(1);
-    vtkNew<vtkGenericRenderWindowInteractor> interactor;
-    interactor->SetRenderWindow(window);
-
-    ZEVALog::Instance()->logDebug("Creating renderer..");
-    ZEVARenderer::Ptr renderer(new ZEVARenderer(window, nullptr, nullptr, true));
-    renderer->setInfoData(visualization->getDataFrame(), _generalSettings);
-    renderer->toggleLegend(true);
-    renderer->toggleColorScale(true);
-
-    ZEVALog::Instance()->logDebug("Setting visualization..");
-    renderer->setVisualization(visualization->getResults());
-    renderer->resetCamera();
-
     ZEVAViewAngle::Ptr viewAngle(new ZEVAViewAngle());
     applyPresetViewAngle(viewAngle);
-    vtkSmartPointer<ZEVACameraInteractor> navigator = renderer->getCameraInteractor();
-    navigator->setCameraPosition(viewAngle->getCameraPosition());
-    navigator->setCameraDirection(viewAngle->getCameraDirection());
-    navigator->applyCamera(false);
 
-    ZEVALog::Instance()->logDebug("Rendering visualization..");
-    renderer->render();
-    ZEVALog::Instance()->logDebug(QString("Hardware acceleration: %1").arg(window->IsDirect()));
-    ZEVALog::Instance()->logDebug(QString("OpenGL extension manager ") + window->ReportCapabilities());
-    bool written = writeImage(window);
-    renderer.reset();
-    return written;
-}
+    ZEVAOffscreenCapture::Scene scene;
+    scene.visualization = visualization->getResults();
+    scene.frame = visualization->getDataFrame();
+    scene.settings = _generalSettings;
+    scene.cameraPosition = viewAngle->getCameraPosition();
+    scene.cameraDirection = viewAngle->getCameraDirection();
+    vtkSmartPointer<vtkImageData> image =
+        ZEVAOffscreenCapture::capture(scene, _backgroundSettings->getWidth(), _backgroundSettings->getHeight());
 
-bool ZEVAOffscreenVisualizer::writeImage(vtkRenderWindow* window)
-{
-    QString partial = partialPath(_outputPath);
-    QFile probe(partial);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ZEVALog::Instance()->logError("Writing output failed: " + _outputPath);
-        return false;
-    }
-    probe.close();
-
-    vtkNew<vtkWindowToImageFilter> capture;
-    capture->SetInput(window);
-    capture->ReadFrontBufferOff();
-    // The picture has just been rendered: read it as it is instead of rendering it once more.
-    capture->ShouldRerenderOff();
-    capture->Update();
-    vtkSmartPointer<vtkImageWriter> writer =
-        createWriter(static_cast<ZEVAExportSettings::OutputFormat>(_backgroundSettings->getOutputFormat()));
-    QByteArray partialName = QFile::encodeName(partial);
-    writer->SetFileName(partialName.constData());
-    writer->SetInputConnection(capture->GetOutputPort());
-    writer->Write();
-
-    bool complete = writer->GetErrorCode() == 0 && QFileInfo(partial).size() > 0;
-    if (!complete || std::rename(partialName.constData(), QFile::encodeName(_outputPath).constData()) != 0) {
-        QFile::remove(partial);
+    auto const format = static_cast<ZEVAExportSettings::OutputFormat>(_backgroundSettings->getOutputFormat());
+    if (!ZEVAImageFile::write(image, format, _outputPath)) {
         ZEVALog::Instance()->logError("Writing output failed: " + _outputPath);
         return false;
     }
@@ -255,9 +189,7 @@ void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
     int index = presetIndex(names, _backgroundSettings->getViewAngleName());
     ZEVALog::Instance()->logDebug(QString("Use view angle preset: (%1) %2").arg(index).arg(names.value(index)));
     if (index == 0) {
-        double length = _visualization->getDataFrame()->getData3d()->getFile()->getLengthM();
-        viewAngle->setCameraPosition(ZEVAPoint3D(0.0, 0.0, 2.82 * length));
-        viewAngle->setCameraDirection(ZEVAPoint3D(0.0, 1e-6, -1.0));
+        *viewAngle = ZEVAViewAngle::topView(_visualization->getDataFrame()->getData3d()->getFile()->getLengthM());
     } else {
         *viewAngle = *_generalSettings->getViewAngles().at(index - 1);
     }
@@ -271,12 +203,5 @@ void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
 
 vtkSmartPointer<vtkImageWriter> ZEVAOffscreenVisualizer::createWriter(ZEVAExportSettings::OutputFormat format)
 {
-    switch (format) {
-    case ZEVAExportSettings::TIFF:
-        return vtkSmartPointer<vtkTIFFWriter>::New();
-    case ZEVAExportSettings::JPEG:
-        return vtkSmartPointer<vtkJPEGWriter>::New();
-    default:
-        return vtkSmartPointer<vtkPNGWriter>::New();
-    }
+    return ZEVAImageFile::createWriter(format);
 }

@@ -20,7 +20,6 @@
 #include <vtkSmartPointer.h>
 
 class vtkImageWriter;
-class vtkRenderWindow;
 
 // Renders one data frame at a time into an image file without a screen, for the background
 // service. The worker thread prepares and starts a job and waits; the main thread finishes the
@@ -47,13 +46,13 @@ public:
     ZEVAGeneralSettings::CPtr getVisualizationGeneralSettings() override;
     ZEVADisplayState::CPtr getVisualizationDisplayState() override;
 
+    // The same as ZEVAImageFile::createWriter.
     static vtkSmartPointer<vtkImageWriter> createWriter(ZEVAExportSettings::OutputFormat format);
 
 private:
     void applyPresetDisplayState();
     void applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle);
     bool renderAndWrite(ZEVAVisualization* visualization);
-    bool writeImage(vtkRenderWindow* window);
     void finishJob(bool written);
 
     // The busy hand-over: set by the worker, cleared by the main thread (or by cancel).

@@ -3,6 +3,7 @@
 #include "ZEVA2DLayerActor.h"
 #include "ZEVACoordinate.h"
 #include "ZEVALog.h"
+#include "ZEVAUnits.h"
 
 #include <vtkActor.h>
 #include <vtkCellArray.h>
@@ -17,7 +18,6 @@ namespace {
 QString const CLASS_NAME = QStringLiteral("ZEVARadarRingsElement");
 QString const STYLE_PART = QStringLiteral("RADARRINGS");
 
-double const KM_PER_NAUTICAL_MILE = 1.853184;
 int const RING_COUNT = 4;
 int const POINTS_PER_RING = 64;
 double const RING_ANGLE_STEP = ZEVACoordinate::PI / 32.0;
@@ -71,7 +71,7 @@ void ZEVARadarRingsElement::loadStyle(bool night)
 
 double ZEVARadarRingsElement::unitLength(bool metric)
 {
-    return metric ? 1.0 : KM_PER_NAUTICAL_MILE;
+    return metric ? 1.0 : ZEVAUnits::KM_PER_NAUTICAL_MILE;
 }
 
 QString ZEVARadarRingsElement::distanceLabel(double distance, bool metric)

@@ -53,8 +53,6 @@ double const LEGEND_SIZE[2] = { 0.35, 0.18 };
 int const LEGEND_FONT_SIZE = 12;
 double const LEGEND_OPACITY = 0.6;
 
-ZEVAPoint3D const HOME_POSITION(0.0, 0.0, 2000000.0);
-ZEVAPoint3D const HOME_DIRECTION(0.0, 1e-6, -1.0);
 
 ZEVAPoint3D const KEY_LIGHT_POSITION(0.0, -500.0, 2000.0);
 ZEVAPoint3D const FILL_LIGHT_POSITION(0.0, 500.0, 0.0);
@@ -105,7 +103,7 @@ ZEVARenderer::ZEVARenderer(vtkRenderWindow* window, ZEVACameraInteractorObserver
     setupCompass();
     if (!_noInteraction)
         setupInteraction();
-    _cameraInteractor->resetCamera(HOME_POSITION, HOME_DIRECTION, 0.0, 0.0);
+    _cameraInteractor->resetCamera(ZEVAViewAngle::HOME_POSITION, ZEVAViewAngle::HOME_DIRECTION, 0.0, 0.0);
     _cameraInteractor->applyCamera(false);
 
     ZEVALog::Instance()->logDebug("setting up lighting..");
@@ -321,6 +319,8 @@ void ZEVARenderer::setInfoData(ZEVADataFrame::CPtr frame, ZEVAGeneralSettings::C
         ZEVALog::Instance()->logError("ZEVARenderer::setInfoData(): no frame with 3D data and settings.");
         return;
     }
+    _infoFrame = frame;
+    _infoSettings = settings;
     _legendLines = frame->getLegend(settings);
     if (_legendLines.isEmpty()) {
         if (_legend)

@@ -96,6 +96,9 @@ public:
     vtkSmartPointer<ZEVAPointWidget> getPointWidget() const;
 
     ZEVAVisualizationPipelineItem::Ptr getCurrentVisualization() const { return _currentVisualization; }
+    // The frame and settings of the last setInfoData; empty before it.
+    ZEVADataFrame::CPtr getInfoFrame() const { return _infoFrame; }
+    ZEVAGeneralSettings::CPtr getInfoSettings() const { return _infoSettings; }
     QStringList const& getLegendLines() const { return _legendLines; }
     Style const& getStyle() const { return _style; }
     bool isCompassShown() const { return _showCompass; }
@@ -141,6 +144,8 @@ private:
     vtkSmartPointer<ZEVACompassRepresentation> _compassRepresentation;
     vtkSmartPointer<ZEVAPointWidget> _pointWidget;
     bool _pointWidgetEnabled;
+    ZEVADataFrame::CPtr _infoFrame;
+    ZEVAGeneralSettings::CPtr _infoSettings;
     QStringList _legendLines;
     vtkSmartPointer<vtkLegendBoxActor> _legend;
     vtkSmartPointer<vtkRenderer> _colorBarRenderer;

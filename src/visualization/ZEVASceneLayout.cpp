@@ -1,5 +1,6 @@
 #include "ZEVASceneLayout.h"
 
+#include "ZEVAGridGeometry.h"
 #include "ZEVALog.h"
 #include "ZEVAVisualElement.h"
 
@@ -7,53 +8,6 @@
 #include <vtkProp3D.h>
 
 namespace {
-
-double const CM_TO_M = 0.01;
-double const THOUSANDTHS = 0.001;
-// The 3D element lays its levels 5 units apart.
-double const LEVEL_UNITS = 5.0;
-
-// Metres per grid step along one axis: the extent over the number of intervals; an axis of one
-// point takes the header's spacing, and a header without one 1 m.
-double stepOf(double extentM, int points, int spacingCm)
-{
-    if (points > 1 && extentM > 0.0)
-        return extentM / (points - 1);
-    double const spacing = spacingCm * CM_TO_M;
-    return spacing > 0.0 ? spacing : 1.0;
-}
-
-// How a product file's grid lies in the scene: metres per step along x, y and z (heights not yet
-// exaggerated), the extents (one step where the data have none) and the radar's grid position.
-struct GridGeometry
-{
-    explicit GridGeometry(ZEVAFile const& file)
-        : xPoints(file.getXPoints())
-        , yPoints(file.getYPoints())
-        , stepX(stepOf(file.getWidthM(), xPoints, file.getXScale()))
-        , stepY(stepOf(file.getLengthM(), yPoints, file.getYScale()))
-        , stepZ(stepOf(file.getHeightM(), file.getZPoints(), file.getZScale()))
-        , width(file.getWidthM() > 0.0 ? file.getWidthM() : stepX)
-        , length(file.getLengthM() > 0.0 ? file.getLengthM() : stepY)
-        , height(file.getHeightM() > 0.0 ? file.getHeightM() : stepZ)
-        , radarX(file.getXRadar() * THOUSANDTHS)
-        , radarY(file.getYRadar() * THOUSANDTHS)
-        , elevation(file.getRadarElevation())
-    {
-    }
-
-    int xPoints;
-    int yPoints;
-    double stepX;
-    double stepY;
-    double stepZ;
-    double width;
-    double length;
-    double height;
-    double radarX;
-    double radarY;
-    double elevation;
-};
 
 void logGrid(QString const& prefix, ZEVAFile const& file)
 {
@@ -85,12 +39,12 @@ ZEVASceneLayout::ZEVASceneLayout(ZEVADataFrame const& frame, ZEVAPoint3D const& 
 void ZEVASceneLayout::placeRadarLayers(ZEVAFile const& file, ZEVAPoint3D const& radar, double verticalScale)
 {
     logGrid("3d", file);
-    GridGeometry const grid(file);
-    double const base = grid.elevation * verticalScale;
-    place(ZEVADisplayState::LAYER_3DPRODUCT,
-          ZEVAPoint3D(grid.stepX, grid.stepY, grid.stepZ * verticalScale / LEVEL_UNITS),
-          ZEVAPoint3D(-0.5 * grid.stepX * grid.xPoints, -0.5 * grid.stepY * grid.yPoints, base));
-    place(ZEVADisplayState::LAYER_OUTLINE, ZEVAPoint3D(grid.width, grid.length, grid.height * verticalScale),
+    ZEVAGridGeometry const grid(file);
+    double const base = grid.getElevation() * verticalScale;
+    place(ZEVADisplayState::LAYER_3DPRODUCT, ZEVAPoint3D(grid.getStepX(), grid.getStepY(), grid.getLevelScale(verticalScale)),
+          ZEVAPoint3D(-0.5 * grid.getStepX() * grid.getXPoints(), -0.5 * grid.getStepY() * grid.getYPoints(), base));
+    place(ZEVADisplayState::LAYER_OUTLINE,
+          ZEVAPoint3D(grid.getWidth(), grid.getLength(), grid.getHeight() * verticalScale),
           ZEVAPoint3D(0.0, 0.0, base));
     place(ZEVADisplayState::LAYER_RANGERINGS, ZEVAPoint3D(1.0, 1.0, 1.0), ZEVAPoint3D(radar.x, radar.y, base));
     place(ZEVADisplayState::LAYER_LATLONGRID, ZEVAPoint3D(1.0, 1.0, 1.0), ZEVAPoint3D(radar.x, radar.y, 0.0));
@@ -101,10 +55,10 @@ void ZEVASceneLayout::placeRadarLayers(ZEVAFile const& file, ZEVAPoint3D const& 
 void ZEVASceneLayout::place2DProduct(ZEVAFile const& file, ZEVAPoint3D const& radar, double verticalScale)
 {
     logGrid("2d", file);
-    GridGeometry const grid(file);
-    place(ZEVADisplayState::LAYER_2DPRODUCT, ZEVAPoint3D(grid.stepX, grid.stepY, 1.0),
-          ZEVAPoint3D(radar.x - grid.radarX * grid.stepX, radar.y - grid.radarY * grid.stepY,
-                      grid.elevation * verticalScale));
+    ZEVAGridGeometry const grid(file);
+    place(ZEVADisplayState::LAYER_2DPRODUCT, ZEVAPoint3D(grid.getStepX(), grid.getStepY(), 1.0),
+          ZEVAPoint3D(radar.x - grid.getRadarGridX() * grid.getStepX(), radar.y - grid.getRadarGridY() * grid.getStepY(),
+                      grid.getElevation() * verticalScale));
 }
 
 void ZEVASceneLayout::place(int key, ZEVAPoint3D const& scale, ZEVAPoint3D const& position)

@@ -36,6 +36,11 @@ void ZEVAVisualElement::invalidate()
 {
 }
 
+bool ZEVAVisualElement::isEmpty() const
+{
+    return !getProp();
+}
+
 vtkSmartPointer<vtkDataSet> ZEVAVisualElement::getVTKDataSet() const
 {
     return vtkSmartPointer<vtkDataSet>();

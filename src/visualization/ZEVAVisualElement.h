@@ -1,6 +1,7 @@
 #ifndef ZEVAVISUALELEMENT_H
 #define ZEVAVISUALELEMENT_H
 
+#include "ZEVALayerElement.h"
 #include "ZEVALayerParameters.h"
 #include "ZEVALog.h"
 
@@ -34,7 +35,7 @@ class vtkProp;
 //    visualization." with two blanks when nothing was stored), then store and build.
 // Long builds look at the abort flag between their steps (and may hand it to their VTK filters
 // through an AbortWatch); when it is set the update ends early and logs "<Class>::update(): ABORTED!".
-class ZEVAVisualElement : private boost::noncopyable
+class ZEVAVisualElement : public ZEVALayerElement, private boost::noncopyable
 {
 public:
     typedef boost::shared_ptr<ZEVAVisualElement> Ptr;
@@ -49,8 +50,9 @@ public:
     virtual vtkSmartPointer<vtkProp> getProp() const;
     // params: the display layer's record; create: the layer's visible flag; abort: the worker's flag.
     virtual void update(ZEVALayerParameters::CPtr params, bool create, AbortFlag const& abort) = 0;
-    // Drops parameters, data and prop so that the next update builds anew.
-    virtual void invalidate();
+    void invalidate() override;
+    // True while getProp() is empty.
+    bool isEmpty() const override;
     // The data set the element built its prop from, for probing values (the 3D product element's
     // processed samples); empty for the other elements and while nothing is built.
     virtual vtkSmartPointer<vtkDataSet> getVTKDataSet() const;

@@ -1,7 +1,9 @@
 #include "ZEVAVisualization.h"
 
+#include "ZEVAGridGeometry.h"
 #include "ZEVALog.h"
 #include "ZEVASceneLayout.h"
+#include "ZEVAUnits.h"
 #include "ZEVAVisualStyle.h"
 
 #include <vtkDataSet.h>
@@ -11,12 +13,8 @@
 
 namespace {
 
-double const CM_TO_M = 0.01;
-double const THOUSANDTHS = 0.001;
 double const METRIC_TICK_INTERVAL = 2500.0;
-double const FEET_PER_METRE = 3.2808399;
-double const IMPERIAL_TICK_INTERVAL = 10000.0 / FEET_PER_METRE;
-double const KM_PER_NAUTICAL_MILE = 1.853184;
+double const IMPERIAL_TICK_INTERVAL = 10000.0 / ZEVAUnits::FEET_PER_METRE;
 double const RING_STEP = 20000.0;
 double const GRID_RANGE_FACTOR = 1.5;
 
@@ -206,15 +204,13 @@ void ZEVAVisualization::setParameters(ZEVAGeneralSettings::CPtr genSettings, ZEV
     _params._paramsOutline.setSiteAltitude(file->getRadarElevation());
     _params._paramsOutline.setTickInterval(metric ? METRIC_TICK_INTERVAL : IMPERIAL_TICK_INTERVAL);
 
-    ZEVAPoint3D const radar((file->getXRadar() * THOUSANDTHS - 0.5 * file->getXPoints()) * file->getXScale() * CM_TO_M,
-                            (file->getYRadar() * THOUSANDTHS - 0.5 * file->getYPoints()) * file->getYScale() * CM_TO_M,
-                            (file->getZRadar() * THOUSANDTHS + file->getRadarElevation()) * verticalScale);
+    ZEVAGridGeometry const grid(*file);
+    ZEVAPoint3D const radar = grid.getRadarScenePosition(verticalScale);
     _pipelineItem->setRadarPosition(radar);
     _pipelineItem->setRadarSiteName(leaf->getSite());
     _params._paramsGeoLabels.setSceneOffset(radar.x, radar.y);
 
-    double const diagonal = std::sqrt(file->getLengthM() * file->getLengthM() + file->getWidthM() * file->getWidthM());
-    double const halfDiagonal = diagonal * 0.5;
+    double const halfDiagonal = grid.getHalfDiagonal();
     _params._paramsGeoLabels.setGeoProjection(file->getGeoProjection());
     _params._paramsLatLonGrid.setGeoProjection(file->getGeoProjection());
     _params._paramsLatLonGrid.setRange(halfDiagonal * GRID_RANGE_FACTOR);
@@ -227,9 +223,9 @@ void ZEVAVisualization::setParameters(ZEVAGeneralSettings::CPtr genSettings, ZEV
 // thousandths of a nautical mile.
 void ZEVAVisualization::setRingRange(double halfDiagonal, bool metric)
 {
-    double const distance = metric ? halfDiagonal : halfDiagonal / KM_PER_NAUTICAL_MILE;
+    double const distance = metric ? halfDiagonal : halfDiagonal / ZEVAUnits::KM_PER_NAUTICAL_MILE;
     double const range = RING_STEP * std::ceil(distance / RING_STEP);
-    ZEVALog::Instance()->logDebug(QString(metric ? "radius(km)=" : "radius(NM)=") + QString::number(range / 1000.0));
+    ZEVALog::Instance()->logDebug(QString(metric ? "radius(km)=" : "radius(NM)=") + QString::number(range / ZEVAUnits::METRES_PER_KM));
     _params._paramsRadarRings.setRange(range);
     _params._paramsRadarRings.setMetricUnits(metric);
 }

@@ -347,12 +347,13 @@ TEST_F(ZEVADirectoryWatcherTest, PathChangedWatchesTheOtherDirectory)
 
 TEST_F(ZEVADirectoryWatcherTest, DestroyingBeforeTheWorkerRunsOrWhileItSleepsReturns)
 {
+    TestLogCapture log;
     for (int i = 0; i < 20; ++i)
         ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
     std::unique_ptr<ZEVADirectoryWatcher> watcher(new ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D));
     settle(300);
     watcher.reset();
-    SUCCEED();
+    EXPECT_EQ(log.lines().filter("ZEVADirectoryWatcher::~ZEVADirectoryWatcher() finished.").size(), 21);
 }
 
 TEST_F(ZEVADirectoryWatcherTest, StopDuringABusyPassLeavesItAtTheNextFile)

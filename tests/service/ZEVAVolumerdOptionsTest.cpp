@@ -58,7 +58,7 @@ TEST(ZEVAVolumerdOptions, VersionAndHelpTogetherPrintOnlyHelp)
 {
     ProcessRun version = runService({ "--version" });
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "Version: 1.0.2\n");
+    EXPECT_EQ(version.out, QString("Version: " ZEVA_VERSION "\n"));
     EXPECT_TRUE(version.err.contains("zevavolumerd starting"));
 
     ProcessRun both = runService({ "--version", "--help" });

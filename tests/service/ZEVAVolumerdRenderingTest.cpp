@@ -1,5 +1,6 @@
 // The service end to end: product files dropped into watched directories become image files.
 #include "SampleData.h"
+#include "ServiceSandbox.h"
 #include "TestEnvironment.h"
 #include "ZEVADisplayState.h"
 #include "ZEVADataType.h"
@@ -23,64 +24,35 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char* const ACCOUNT = "zevatest";
 
-struct BackgroundOptions {
-    bool activated = true;
-    int format = 1;
-    int width = 400;
-    int height = 300;
-    QString displayState = "Default";
-    QString product2d = "(none)";
-};
+typedef ServiceSandbox::Background BackgroundOptions;
 
-// A service of its own: account, user database, system configuration, settings and directories in
-// a temporary folder; started in the background and stopped with SIGTERM.
+// A service of its own in a sandbox; started in the background and stopped with SIGTERM.
 class ServiceRun : public ::testing::Test
 {
 protected:
+    ServiceRun()
+        : _sandbox(_dir.path(), ACCOUNT)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(_dir.isValid());
-        for (char const* sub : { "home/.config/Morvane", "sysconfig", "3d", "2d", "geo", "images", "staging" })
-            QDir().mkpath(path(sub));
-        TestEnvironment::writeTextFile(path("passwd"), QString("%1:x:%2:%3::%4:/bin/sh\n")
-                                                           .arg(ACCOUNT)
-                                                           .arg(getuid())
-                                                           .arg(getgid())
-                                                           .arg(path("home")));
-        TestEnvironment::writeTextFile(path("sysconfig/zevavolumerd"), QString("BG_USER=%1\n").arg(ACCOUNT));
-        TestEnvironment::writeTextFile(path("home/.config/Morvane/ZEVA3D.conf"),
-                                       QString("[GENERAL]\ndata3d=%1\ndata2d=%2\ngeolayer=%3\n")
-                                           .arg(path("3d"), path("2d"), path("geo")));
-        writeBackground(BackgroundOptions());
+        ASSERT_TRUE(_sandbox.create());
     }
 
     void TearDown() override { stopService(); }
 
-    QString path(QString const& sub) const { return _dir.filePath(sub); }
+    QString path(QString const& sub) const { return _sandbox.path(sub); }
 
-    void writeBackground(BackgroundOptions const& options)
-    {
-        QString text = QString("[BACKGROUND]\nactivated=%1\ndirectory=%2\noutputformat=%3\nwidth=%4\nheight=%5\n"
-                               "displaystate=%6\nviewangle=Default\n")
-                           .arg(options.activated ? "true" : "false", path("images"))
-                           .arg(QStringList({ "TIFF", "PNG", "JPEG" }).value(options.format))
-                           .arg(options.width)
-                           .arg(options.height)
-                           .arg(options.displayState);
-        for (int i = 1; i <= 4; ++i)
-            text += QString("products\\%1\\product=%2\n").arg(i).arg(options.product2d);
-        text += "products\\size=4\n";
-        // Replaced in one step, as the toolkit saves settings, so the running service never reads half a file.
-        QString file = path("home/.config/Morvane/zevavolumerd.conf");
-        ASSERT_TRUE(TestEnvironment::writeTextFile(file + ".new", text));
-        ASSERT_EQ(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()), 0);
-    }
+    void writeBackground(BackgroundOptions const& options) { ASSERT_TRUE(_sandbox.writeBackground(options)); }
 
     // Runs the function with the settings classes of this process pointed at the service's account.
     template <typename Function>
@@ -90,7 +62,7 @@ protected:
         QString application = QCoreApplication::applicationName();
         QCoreApplication::setOrganizationName("Morvane");
         QCoreApplication::setApplicationName("ZEVA3D");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("home/.config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, _sandbox.settingsDir());
         function();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::homePath() + "/.config");
         QCoreApplication::setOrganizationName(organization);
@@ -104,7 +76,7 @@ protected:
             ZEVAGeneralSettings settings;
             ZEVADisplayState::Ptr preset(new ZEVADisplayState());
             preset->setName("No2D");
-            preset->getLayer(13)->setVisible(false);
+            preset->getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setVisible(false);
             settings.getDisplayStates().append(preset);
             EXPECT_TRUE(settings.saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
         });
@@ -123,12 +95,8 @@ protected:
 
     void startService()
     {
-        QStringList environment = { "HOME=" + path("home"), QString("USER=") + ACCOUNT,
-                                    "ZEVA_USER_DATABASE=" + path("passwd"),
-                                    "ZEVA_SYSTEM_CONFIG_DIR=" + path("sysconfig"), "PIDFILE=" + path("pid") };
-        int code = TestEnvironment::runProgram(ZEVAVOLUMERD_PATH,
-                                               { "--daemon", "--loglevel=3", "--logfile=" + path("log") }, nullptr,
-                                               nullptr, 30000, environment);
+        int code = TestEnvironment::runProgram(ZEVAVOLUMERD_PATH, _sandbox.daemonArguments(3), nullptr, nullptr, 30000,
+                                               _sandbox.environment());
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return !TestEnvironment::readTextFile(path("pid")).isEmpty(); }));
         _pid = TestEnvironment::readTextFile(path("pid")).trimmed().toInt();
@@ -222,6 +190,7 @@ protected:
     }
 
     QTemporaryDir _dir;
+    ServiceSandbox _sandbox;
     int _pid = 0;
 };
 
@@ -279,6 +248,36 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
     EXPECT_TRUE(log().contains("N: File visualized in "));
 }
 
+// Sets the file-creation mask for its lifetime.
+class FileCreationMask
+{
+public:
+    explicit FileCreationMask(mode_t mask)
+        : _previous(::umask(mask))
+    {
+    }
+    ~FileCreationMask() { ::umask(_previous); }
+
+private:
+    mode_t _previous;
+};
+
+TEST_F(ServiceRun, DaemonStartedUnderAnOpenMaskWritesNoWorldWritableFile)
+{
+    {
+        FileCreationMask const open(0);
+        startService();
+    }
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    for (QString const& file : { path("pid"), path("images/" + images().value(0)) }) {
+        struct stat info;
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+        EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u) << file.toStdString();
+        EXPECT_NE(info.st_mode & S_IROTH, 0u) << file.toStdString();
+    }
+}
+
 TEST_F(ServiceRun, ImageFormatsAndSizes)
 {
     struct Case {
@@ -292,7 +291,7 @@ TEST_F(ServiceRun, ImageFormatsAndSizes)
     int minutes = 0;
     for (Case const& c : cases) {
         BackgroundOptions options;
-        options.format = c.format;
+        options.format = QStringList({ "TIFF", "PNG", "JPEG" }).value(c.format);
         options.width = 320 + 16 * c.format;
         options.height = 200;
         writeBackground(options);

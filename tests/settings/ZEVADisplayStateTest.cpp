@@ -49,35 +49,35 @@ TEST(ZEVADisplayStateTest, DefaultStructure)
 TEST(ZEVADisplayStateTest, LookUpByKey)
 {
     ZEVADisplayState state;
-    EXPECT_EQ(state.getLayer(10), state.getGroup(10));
-    EXPECT_EQ(state.getLayer(44)->getName(), "LAYER_RANGERINGS");
+    EXPECT_EQ(state.getLayer(ZEVADisplayState::GROUP_RADAR), state.getGroup(10));
+    EXPECT_EQ(state.getLayer(ZEVADisplayState::LAYER_RANGERINGS)->getName(), "LAYER_RANGERINGS");
     EXPECT_FALSE(state.getLayer(99));
     EXPECT_EQ(state.getGroup(40)->getName(), "GROUP_GEOLAYERS");
     EXPECT_FALSE(state.getGroup(11));
-    EXPECT_EQ(state.getGroup(40)->getLayer(43)->getName(), "LAYER_GEOLABELS");
-    EXPECT_FALSE(state.getGroup(40)->getLayer(40));
+    EXPECT_EQ(state.getGroup(40)->getLayer(ZEVADisplayState::LAYER_GEOLABELS)->getName(), "LAYER_GEOLABELS");
+    EXPECT_FALSE(state.getGroup(40)->getLayer(ZEVADisplayState::GROUP_GEO));
 }
 
 TEST(ZEVADisplayStateTest, CopyStateTakesFlagsAndKeepsNameAndObjects)
 {
     ZEVADisplayState source;
     source.setName("Preset");
-    source.getLayer(13)->setVisible(false);
-    source.getLayer(13)->setOpacity(40);
+    source.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setVisible(false);
+    source.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setOpacity(40);
     source.getGroup(40)->setOpen(false);
-    source.getLayer(41)->setDrawOrder(999);
+    source.getLayer(ZEVADisplayState::LAYER_TERRAIN)->setDrawOrder(999);
 
     ZEVADisplayState target;
     target.setName("Mine");
-    ZEVADisplayLayer::Ptr layer13 = target.getLayer(13);
+    ZEVADisplayLayer::Ptr layer13 = target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT);
     target.copyState(source);
 
     EXPECT_EQ(target.getName(), "Mine");
-    EXPECT_EQ(target.getLayer(13), layer13);
+    EXPECT_EQ(target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT), layer13);
     EXPECT_FALSE(layer13->isVisible());
     EXPECT_EQ(layer13->getOpacity(), 40);
     EXPECT_FALSE(target.getGroup(40)->isOpen());
-    EXPECT_EQ(target.getLayer(41)->getDrawOrder(), 0);
+    EXPECT_EQ(target.getLayer(ZEVADisplayState::LAYER_TERRAIN)->getDrawOrder(), 0);
     EXPECT_EQ(target.getGroup(10)->getMembers().size(), 3);
     EXPECT_EQ(target.getGroup(40)->getMembers().size(), 4);
 }
@@ -86,12 +86,12 @@ TEST(ZEVADisplayStateTest, ConstructDefaultStateStartsOver)
 {
     ZEVADisplayState state;
     state.setName("Changed");
-    state.getLayer(12)->setVisible(false);
-    ZEVADisplayLayer::Ptr old = state.getLayer(12);
+    state.getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->setVisible(false);
+    ZEVADisplayLayer::Ptr old = state.getLayer(ZEVADisplayState::LAYER_3DPRODUCT);
     state.constructDefaultState();
     EXPECT_EQ(state.getName(), "Default");
-    EXPECT_NE(state.getLayer(12), old);
-    EXPECT_TRUE(state.getLayer(12)->isVisible());
+    EXPECT_NE(state.getLayer(ZEVADisplayState::LAYER_3DPRODUCT), old);
+    EXPECT_TRUE(state.getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->isVisible());
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(ZEVADisplayStateTest, PrintListsGroupsAndLayersInOrder)
 {
     TestLogCapture log;
     ZEVADisplayState state;
-    state.getLayer(44)->setOpacity(55);
+    state.getLayer(ZEVADisplayState::LAYER_RANGERINGS)->setOpacity(55);
     state.getGroup(10)->setVisible(false);
     state.printDisplayState();
     EXPECT_EQ(log.lines(), QStringList({
@@ -122,14 +122,14 @@ TEST(ZEVADisplayStateTest, Has2DEnabledFollowsOnlyTheLayer)
     ZEVADisplayState state;
     state.getGroup(10)->setVisible(false);
     EXPECT_TRUE(state.has2DEnabled());
-    state.getLayer(13)->setVisible(false);
+    state.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setVisible(false);
     EXPECT_FALSE(state.has2DEnabled());
 }
 
 TEST(ZEVADisplayStateTest, ParametersArePrivateCopiesOfTheExactClass)
 {
     ZEVADisplayState state;
-    ZEVADisplayLayer::Ptr layer = state.getLayer(12);
+    ZEVADisplayLayer::Ptr layer = state.getLayer(ZEVADisplayState::LAYER_3DPRODUCT);
     layer->setParameters(ZEVALayerParameters::Ptr());
     EXPECT_FALSE(layer->getParameters());
 
@@ -155,14 +155,14 @@ TEST(ZEVADisplayStateTest, ParametersArePrivateCopiesOfTheExactClass)
 TEST(ZEVADisplayStateTest, CopyStateKeepsParametersAndDrawOrders)
 {
     ZEVADisplayState source;
-    source.getLayer(13)->setVisible(false);
-    source.getLayer(13)->setOpacity(40);
+    source.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setVisible(false);
+    source.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setOpacity(40);
     ZEVADisplayState target;
-    target.getLayer(13)->setParameters(ZEVALayerParameters::Ptr(new ZEVALayerParameters2d));
+    target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setParameters(ZEVALayerParameters::Ptr(new ZEVALayerParameters2d));
     target.copyState(source);
-    EXPECT_TRUE(target.getLayer(13)->getParameters());
-    EXPECT_EQ(target.getLayer(13)->getDrawOrder(), 100);
-    EXPECT_FALSE(target.getLayer(13)->isVisible());
+    EXPECT_TRUE(target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->getParameters());
+    EXPECT_EQ(target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->getDrawOrder(), 100);
+    EXPECT_FALSE(target.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->isVisible());
 }
 
 TEST(ZEVADisplayStateTest, HasChangedNamesDifferingLayers)
@@ -172,8 +172,8 @@ TEST(ZEVADisplayStateTest, HasChangedNamesDifferingLayers)
     QStringList reasons;
     EXPECT_FALSE(current.hasChanged(previous, &reasons));
     EXPECT_TRUE(reasons.isEmpty());
-    current.getLayer(44)->setVisible(false);
-    current.getLayer(12)->setOpacity(30);
+    current.getLayer(ZEVADisplayState::LAYER_RANGERINGS)->setVisible(false);
+    current.getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->setOpacity(30);
     EXPECT_TRUE(current.hasChanged(previous, &reasons));
     EXPECT_EQ(reasons, QStringList({ "- LAYER_3DPRODUCT opacity 100% -> 30%", "- LAYER_RANGERINGS hidden" }));
 }

@@ -155,7 +155,7 @@ TEST_F(ZEVAGeneralSettingsPresetsTest, EntryWithFewerLayersLoadsThemHidden)
     EXPECT_EQ(old.getName(), "Old");
     EXPECT_TRUE(old.getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->isVisible());
     EXPECT_EQ(old.getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->getOpacity(), 70);
-    for (int key : { 11, 13, 40, 41, 42, 43, 44 }) {
+    for (int key : { ZEVADisplayState::LAYER_OUTLINE, ZEVADisplayState::LAYER_2DPRODUCT, ZEVADisplayState::GROUP_GEO, ZEVADisplayState::LAYER_TERRAIN, ZEVADisplayState::LAYER_LATLONGRID, ZEVADisplayState::LAYER_GEOLABELS, ZEVADisplayState::LAYER_RANGERINGS }) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(old.getLayer(key)->isVisible());
         EXPECT_EQ(old.getLayer(key)->getOpacity(), 0);

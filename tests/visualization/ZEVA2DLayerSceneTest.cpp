@@ -266,9 +266,9 @@ TEST(ZEVA2DLayerAlignmentTest, FlatLayersMeetAtTheRadar)
         gridElement->update(paramsGrid, true, noAbort);
 
         ZEVADisplayState state;
-        state.getLayer(13)->setElement(productElement);
-        state.getLayer(42)->setElement(gridElement);
-        state.getLayer(44)->setElement(ringsElement);
+        state.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setElement(productElement);
+        state.getLayer(ZEVADisplayState::LAYER_LATLONGRID)->setElement(gridElement);
+        state.getLayer(ZEVADisplayState::LAYER_RANGERINGS)->setElement(ringsElement);
         ZEVAPoint3D const radar(-3500.0, 2500.0, 500.0);
         ZEVASceneLayout(*frame, radar, 5.0).apply(state);
 

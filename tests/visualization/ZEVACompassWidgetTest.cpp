@@ -233,6 +233,31 @@ TEST_F(CompassWidgetTest, ReadOutAndDistanceSliderShowOnlyWhileHighlighted)
     EXPECT_GT(highlighted - notHighlighted, drawnPixels(distance));
 }
 
+TEST_F(CompassWidgetTest, HoveringOverTheCompassShowsTheHeadingReadOut)
+{
+    place(navigator, START_POSITION, ZEVAPoint3D(1, 0, -1));
+    navigator->applyCamera(false);
+    int centre[2];
+    double radius = 0;
+    compass->centreAndRadius(centre, radius);
+    int const onRing = static_cast<int>(0.82 * radius);
+
+    send(vtkCommand::MouseMoveEvent, centre[0], centre[1] - onRing);
+    window->Render();
+    EXPECT_EQ(compass->statusText(), "Heading 90");
+    // The text's box relative to its anchor, moved to the anchor's place in the window.
+    double bounds[4];
+    compass->status()->GetBoundingBox(renderer, bounds);
+    int const* anchor = compass->status()->GetPositionCoordinate()->GetComputedDisplayValue(renderer);
+    Box const readOut{ anchor[0] + static_cast<int>(bounds[0]), anchor[1] + static_cast<int>(bounds[2]),
+                       anchor[0] + static_cast<int>(bounds[1]), anchor[1] + static_cast<int>(bounds[3]) };
+    ASSERT_GT(readOut.x1, readOut.x0);
+    EXPECT_GT(drawnPixels(readOut), 0);
+
+    send(vtkCommand::MouseMoveEvent, 5, 5);
+    EXPECT_EQ(drawnPixels(readOut), 0);
+}
+
 TEST_F(CompassWidgetTest, DraggingTheRingTurnsTheCameraAroundItsTarget)
 {
     int centre[2];

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(frame);
         owner.reset(new CountingObserver);
         // Only the outline box: the map layers would reach into the corners that the checks read.
-        for (int key : { 12, 13, 41, 42, 43, 44 })
+        for (int key : { ZEVADisplayState::LAYER_3DPRODUCT, ZEVADisplayState::LAYER_2DPRODUCT, ZEVADisplayState::LAYER_TERRAIN, ZEVADisplayState::LAYER_LATLONGRID, ZEVADisplayState::LAYER_GEOLABELS, ZEVADisplayState::LAYER_RANGERINGS })
             owner->state->getLayer(key)->setVisible(false);
         visualization.reset(new ZEVAVisualization(owner.get()));
         visualization->setSourceData(frame);

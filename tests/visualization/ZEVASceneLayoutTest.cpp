@@ -131,7 +131,7 @@ TEST_F(ZEVASceneLayoutTest, ApplySetsRecordedProp3DsAndSkipsTheRest)
     ZEVADisplayState state;
     ZEVAVisualGroup::Ptr const group = ZEVAVisualGroup::makeGroup(10);
     boost::shared_ptr<FixedPropElement> const outline(new FixedPropElement(group.get(), 11));
-    state.getLayer(11)->setElement(outline);
+    state.getLayer(ZEVADisplayState::LAYER_OUTLINE)->setElement(outline);
     ZEVASceneLayout(*frame, radarOf(volume, 5.0), 5.0).apply(state);
     EXPECT_DOUBLE_EQ(10000.0, outline->prop->GetScale()[0]);
     EXPECT_DOUBLE_EQ(22500.0, outline->prop->GetScale()[2]);

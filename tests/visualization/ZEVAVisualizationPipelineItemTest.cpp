@@ -62,13 +62,13 @@ QList<vtkProp*> propsOf(QMap<int, boost::shared_ptr<FixedPropElement> > const& f
 TEST(ZEVAVisualizationPipelineItemTest, NewItemMirrorsTheDisplayState)
 {
     ZEVADisplayState::Ptr const state(new ZEVADisplayState);
-    state->getLayer(13)->setVisible(false);
-    state->getLayer(13)->setDrawOrder(999);
+    state->getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setVisible(false);
+    state->getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->setDrawOrder(999);
     ZEVAVisualizationPipelineItem const item(state);
 
     EXPECT_NE(state, item.getDisplayState());
-    EXPECT_FALSE(item.getDisplayState()->getLayer(13)->isVisible());
-    EXPECT_EQ(100, item.getDisplayState()->getLayer(13)->getDrawOrder());
+    EXPECT_FALSE(item.getDisplayState()->getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->isVisible());
+    EXPECT_EQ(100, item.getDisplayState()->getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->getDrawOrder());
     ASSERT_EQ(2, item.getGroups().size());
     EXPECT_EQ(10, item.getGroups()[0]->getType());
     EXPECT_EQ(40, item.getGroups()[1]->getType());
@@ -152,7 +152,7 @@ TEST(ZEVAVisualizationPipelineItemTest, OfTwoLayersWithOneDrawOrderTheLaterStays
     TestLogCapture log;
     ZEVAVisualizationPipelineItem::Ptr const item = newItem();
     QMap<int, boost::shared_ptr<FixedPropElement> > const fakes = addFakes(*item, { 12, 42 });
-    item->getDisplayState()->getLayer(42)->setDrawOrder(200);
+    item->getDisplayState()->getLayer(ZEVADisplayState::LAYER_LATLONGRID)->setDrawOrder(200);
     item->readResults();
     EXPECT_EQ(propsOf(fakes, { 42 }), partsOf(item->getResults()));
     EXPECT_TRUE(log.hasLine("D: Add prop: order=200, layer: LAYER_3DPRODUCT"));

@@ -127,13 +127,19 @@ TEST(ZEVAVisualizationPipelineTest, StopOnAnIdleWorkerReturnsOnceTheLoopHasEnded
 // Whenever the thread gets to its loop, a stop requested before is not lost.
 TEST(ZEVAVisualizationPipelineTest, DestroyingRightAfterConstructionEndsTheThread)
 {
-    for (int i = 0; i < 200; ++i) {
+    TestLogCapture log;
+    int const pipelines = 200;
+    for (int i = 0; i < pipelines; ++i) {
         std::unique_ptr<ZEVAVisualizationPipeline> pipeline(new ZEVAVisualizationPipeline);
         if (i % 2)
             pipeline->stop();
         pipeline.reset();
     }
-    SUCCEED();
+    QStringList const lines = log.lines();
+    EXPECT_EQ(lines.filter("ZEVAVisualizationPipeline::~ZEVAVisualizationPipeline() finished.").size(), pipelines);
+    // Every worker that got to its loop left it.
+    EXPECT_EQ(lines.filter("ZEVAVisualizationPipeline::run() finished.").size(),
+              lines.filter("ZEVAVisualizationPipeline::run() called.").size());
 }
 
 TEST(ZEVAVisualizationPipelineTest, DestroyingReleasesQueuedItemsUnprocessed)

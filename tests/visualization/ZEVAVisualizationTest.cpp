@@ -267,15 +267,15 @@ TEST_F(ZEVAVisualizationTest, LayersGetTheirRecordsAndTheMapLayersTheRadarsPlace
 
     ZEVADisplayState const& state = *result->getDisplayState();
     boost::shared_ptr<ZEVALayerParametersGeoLabels const> const labels =
-        boost::dynamic_pointer_cast<ZEVALayerParametersGeoLabels const>(state.getLayer(43)->getParameters());
+        boost::dynamic_pointer_cast<ZEVALayerParametersGeoLabels const>(state.getLayer(ZEVADisplayState::LAYER_GEOLABELS)->getParameters());
     ASSERT_TRUE(labels);
     EXPECT_DOUBLE_EQ(-3500.0, labels->getSceneOffsetX());
     EXPECT_DOUBLE_EQ(2500.0, labels->getSceneOffsetY());
     EXPECT_DOUBLE_EQ(5.0, labels->getVerticalScale());
     EXPECT_EQ(offFrame->getLandmarkSet(), labels->getLandmarkSet());
-    for (int key : { 10, 11, 12, 40, 41, 42, 44 })
+    for (int key : { ZEVADisplayState::GROUP_RADAR, ZEVADisplayState::LAYER_OUTLINE, ZEVADisplayState::LAYER_3DPRODUCT, ZEVADisplayState::GROUP_GEO, ZEVADisplayState::LAYER_TERRAIN, ZEVADisplayState::LAYER_LATLONGRID, ZEVADisplayState::LAYER_RANGERINGS })
         EXPECT_TRUE(state.getLayer(key)->getParameters()) << key;
-    EXPECT_FALSE(state.getLayer(13)->getParameters());
+    EXPECT_FALSE(state.getLayer(ZEVADisplayState::LAYER_2DPRODUCT)->getParameters());
 
     QMap<int, ZEVASceneLayout::Placement> const placements =
         ZEVASceneLayout(*offFrame, result->getRadarPosition(), 5.0).getPlacements();
@@ -319,7 +319,7 @@ TEST_F(ZEVAVisualizationTest, RingRangeRoundsTheHalfDiagonalUp)
         ASSERT_TRUE(waitForFinished(before + 1));
         boost::shared_ptr<ZEVALayerParametersRadarRings const> const rings =
             boost::dynamic_pointer_cast<ZEVALayerParametersRadarRings const>(
-                visualization->getResults()->getDisplayState()->getLayer(44)->getParameters());
+                visualization->getResults()->getDisplayState()->getLayer(ZEVADisplayState::LAYER_RANGERINGS)->getParameters());
         ASSERT_TRUE(rings);
         EXPECT_DOUBLE_EQ(c.range, rings->getRange()) << c.line;
         EXPECT_EQ(c.metric, rings->getMetricUnits());

@@ -341,6 +341,10 @@ SampleProduct dataSetProduct(SampleDataSet const& set, QDateTime const& time, in
     sampleFile.zSpacingCm = set.verticalSpacingM * 100;
     sampleFile.time = time;
     sampleFile.stormSeed = set.stormSeed;
+    // Velocities are measured in dual-PRF mode (Nyquist velocity 39.9 m/s), so that the storm's
+    // winds aloft are not folded.
+    if (rawType == RAW_VELOCITY8)
+        sampleFile.multiPrfMode = 2;
     return sampleFile;
 }
 

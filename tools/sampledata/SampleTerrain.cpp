@@ -102,14 +102,20 @@ bool fail(QString* error, QString const& message)
 
 HeightFunction siteLandscape(int cornerLat, int cornerLon, double siteLatitude, double siteLongitude, int side)
 {
-    double const siteEast = siteLongitude - cornerLon;
-    double const siteNorth = siteLatitude - cornerLat;
+    // Positions are counted in degrees from the corner of the site's cell, so that neighbouring
+    // tiles continue the same landscape.
+    double const siteCornerLat = std::floor(siteLatitude);
+    double const siteCornerLon = std::floor(siteLongitude);
+    double const siteEast = siteLongitude - siteCornerLon;
+    double const siteNorth = siteLatitude - siteCornerLat;
+    double const tileEast = cornerLon - siteCornerLon;
+    double const tileNorth = cornerLat - siteCornerLat;
     // The valley runs north-north-east through the site.
     double const valleyX = 0.3 / std::sqrt(1.09);
     double const valleyY = 1.0 / std::sqrt(1.09);
     return [=](int row, int column) -> qint16 {
-        double const east = static_cast<double>(column) / (side - 1);
-        double const north = 1.0 - static_cast<double>(row) / (side - 1);
+        double const east = tileEast + static_cast<double>(column) / (side - 1);
+        double const north = tileNorth + 1.0 - static_cast<double>(row) / (side - 1);
         for (auto const& patch : VOID_PATCHES) {
             double const half = 0.5 * VOID_PATCH_SIDE / (side - 1);
             if (std::fabs(east - patch[0]) < half && std::fabs(north - patch[1]) < half)
@@ -201,18 +207,29 @@ bool writeFileAtomically(QString const& path, QByteArray const& data, QString* e
 }
 
 bool writeSampleTerrain(QString const& geoDir, QString const& landmarkDir, double siteLatitude,
-                        double siteLongitude, QStringList* written, QString* error)
+                        double siteLongitude, QStringList* written, QString* error, double coverRadiusM)
 {
-    int const cornerLat = static_cast<int>(std::floor(siteLatitude));
-    int const cornerLon = static_cast<int>(std::floor(siteLongitude));
-    QString const tilePath = QDir(geoDir).filePath(srtmFileName(cornerLat, cornerLon));
+    // Degrees of latitude and longitude the radius spans at the site.
+    double const metresPerDegree = 111320.0;
+    double const latReach = coverRadiusM / metresPerDegree;
+    double const lonReach = coverRadiusM / (metresPerDegree * std::max(0.01, std::cos(siteLatitude * TWO_PI / 360.0)));
+    for (int cornerLat = static_cast<int>(std::floor(siteLatitude - latReach));
+         cornerLat <= static_cast<int>(std::floor(siteLatitude + latReach)); ++cornerLat) {
+        for (int cornerLon = static_cast<int>(std::floor(siteLongitude - lonReach));
+             cornerLon <= static_cast<int>(std::floor(siteLongitude + lonReach)); ++cornerLon) {
+            QString const tilePath = QDir(geoDir).filePath(srtmFileName(cornerLat, cornerLon));
+            HeightFunction const heights = siteLandscape(cornerLat, cornerLon, siteLatitude, siteLongitude, SRTM3_SIDE);
+            if (!writeFileAtomically(tilePath, srtmBytes(SRTM3_SIDE, heights), error))
+                return false;
+            if (written)
+                *written << tilePath;
+        }
+    }
     QString const landmarkPath = QDir(landmarkDir).filePath("ZEVA3DLandmarks.conf");
-    HeightFunction const heights = siteLandscape(cornerLat, cornerLon, siteLatitude, siteLongitude, SRTM3_SIDE);
-    if (!writeFileAtomically(tilePath, srtmBytes(SRTM3_SIDE, heights), error)
-        || !writeFileAtomically(landmarkPath, landmarkFileText(sampleLandmarks()).toUtf8(), error))
+    if (!writeFileAtomically(landmarkPath, landmarkFileText(sampleLandmarks()).toUtf8(), error))
         return false;
     if (written)
-        *written << tilePath << landmarkPath;
+        *written << landmarkPath;
     return true;
 }
 

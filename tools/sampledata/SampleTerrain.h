@@ -56,10 +56,12 @@ QString landmarkFileText(QList<Landmark> const& landmarks);
 // Writes data whole under its final name (a temporary file moved into place). False with a reason on failure.
 bool writeFileAtomically(QString const& path, QByteArray const& data, QString* error = nullptr);
 
-// Writes the SRTM3 tile of the cell holding the site into geoDir and the sample landmark file
-// (ZEVA3DLandmarks.conf) into landmarkDir; creates missing directories.
+// Writes the SRTM3 tiles of every cell within coverRadiusM of the site (0: the site's cell only)
+// into geoDir, one continuous landscape, and the sample landmark file (ZEVA3DLandmarks.conf) into
+// landmarkDir; creates missing directories.
 bool writeSampleTerrain(QString const& geoDir, QString const& landmarkDir, double siteLatitude,
-                        double siteLongitude, QStringList* written = nullptr, QString* error = nullptr);
+                        double siteLongitude, QStringList* written = nullptr, QString* error = nullptr,
+                        double coverRadiusM = 0.0);
 
 }
 

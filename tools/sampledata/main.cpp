@@ -2,12 +2,15 @@
 // synthetic storm, every few minutes up to a given end time.
 #include "SampleData.h"
 #include "SampleTerrain.h"
+#include "ServiceSandbox.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +43,28 @@ bool parseDegrees(QString const& text, double limit, double& value)
         return false;
     value = parsed;
     return true;
+}
+
+// The background service of the demonstration: pictures of 1600 x 1200 with the SRI product, seen
+// from the stored view angle when one is named.
+bool writeSandbox(QString const& folder, QString const& account, QString const& viewAngleName, double halfDiagonalM)
+{
+    ServiceSandbox::Background background;
+    background.width = 1600;
+    background.height = 1200;
+    background.product2d = "SRI";
+    QString preset;
+    if (!viewAngleName.isEmpty()) {
+        // From the south-west, 35 degrees above the horizon, far enough to see the whole grid.
+        double const distance = 3.2 * halfDiagonalM;
+        double const elevation = 35.0 * M_PI / 180.0;
+        double const ground = distance * std::cos(elevation) * M_SQRT1_2;
+        double const position[3] = { -ground, -ground, distance * std::sin(elevation) };
+        double const direction[3] = { -position[0], -position[1], -position[2] };
+        preset = ServiceSandbox::viewAnglePreset(viewAngleName, position, direction);
+        background.viewAngle = viewAngleName;
+    }
+    return ServiceSandbox(QDir(folder).absolutePath(), account).create(background, preset);
 }
 
 int fail(QString const& message)
@@ -75,7 +100,12 @@ int main(int argc, char** argv)
                                         "rounded down to the interval).", "time");
     QCommandLineOption const seed("seed", "Storm seed (default 1).", "n", "1");
     QCommandLineOption const broken("broken", "Also write one broken file of each kind into this directory.", "dir");
-    parser.addOptions({ dir3d, dir2d, site, lat, lon, grid, spacing, zspacing, count, interval, end, seed, broken });
+    QCommandLineOption const sandbox("sandbox", "Also write a background service of its own into the folder: "
+                                                "account, system configuration, settings, directories.", "account");
+    QCommandLineOption const viewAngle("viewangle", "With --sandbox: store a view from the south-west under this name "
+                                                    "and let the service use it.", "name");
+    parser.addOptions({ dir3d, dir2d, site, lat, lon, grid, spacing, zspacing, count, interval, end, seed, broken,
+                        sandbox, viewAngle });
     parser.process(app);
 
     QStringList const positional = parser.positionalArguments();
@@ -112,9 +142,11 @@ int main(int argc, char** argv)
     QString error;
     if (!SampleData::writeSampleDataSet(set, &written, &error))
         return fail(error);
-    // Terrain tile of the site's cell into <folder>/geo and the landmark file into <folder>.
+    // Terrain tiles under the whole grid into <folder>/geo and the landmark file into <folder>.
+    double const halfDiagonalM =
+        0.5 * std::hypot(double(set.xPoints), double(set.yPoints)) * set.horizontalSpacingM;
     if (!SampleTerrain::writeSampleTerrain(QDir(folder).filePath("geo"), folder, set.siteLatitude,
-                                           set.siteLongitude, &written, &error))
+                                           set.siteLongitude, &written, &error, halfDiagonalM))
         return fail(error);
     if (parser.isSet(broken)) {
         for (SampleData::BrokenKind kind : SampleData::allBrokenKinds()) {
@@ -129,6 +161,8 @@ int main(int argc, char** argv)
             written << path;
         }
     }
+    if (parser.isSet(sandbox) && !writeSandbox(folder, parser.value(sandbox), parser.value(viewAngle), halfDiagonalM))
+        return fail("cannot write the service sandbox into " + folder);
     QTextStream(stdout) << "Wrote " << written.size() << " files to " << QDir(set.dir3d).absolutePath() << " and "
                         << QDir(set.dir2d).absolutePath() << '\n';
     return 0;
