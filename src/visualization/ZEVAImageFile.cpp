@@ -12,6 +12,14 @@
 
 #include <cstdio>
 
+namespace {
+
+// zlib's fastest level: rendered scenes compress nearly as well as at the default level 5, in
+// about half the time.
+int const PNG_COMPRESSION_LEVEL = 1;
+
+} // namespace
+
 bool ZEVAImageFile::write(vtkImageData* image, ZEVAExportSettings::OutputFormat format, QString const& path)
 {
     if (!image || image->GetNumberOfPoints() == 0)
@@ -43,8 +51,11 @@ vtkSmartPointer<vtkImageWriter> ZEVAImageFile::createWriter(ZEVAExportSettings::
         return vtkSmartPointer<vtkTIFFWriter>::New();
     case ZEVAExportSettings::JPEG:
         return vtkSmartPointer<vtkJPEGWriter>::New();
-    default:
-        return vtkSmartPointer<vtkPNGWriter>::New();
+    default: {
+        vtkSmartPointer<vtkPNGWriter> png = vtkSmartPointer<vtkPNGWriter>::New();
+        png->SetCompressionLevel(PNG_COMPRESSION_LEVEL);
+        return png;
+    }
     }
 }
 

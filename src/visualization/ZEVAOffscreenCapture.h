@@ -49,13 +49,15 @@ public:
     // back); null with an error line when the scene has nothing to show or the size is not positive.
     static vtkSmartPointer<vtkImageData> capture(Scene const& scene, int width, int height);
 
+    // The RGB pixels last drawn in a window, read without rendering again.
+    static vtkSmartPointer<vtkImageData> readBack(vtkRenderWindow* window);
+
     // A VTK RGB or RGBA image as a QImage (top row first); a null QImage for a null or empty image.
     static QImage toQImage(vtkImageData* image);
 
 private:
     static vtkSmartPointer<vtkRenderWindow> createWindow(int width, int height);
     static void logWindowCapabilities(vtkRenderWindow* window);
-    static vtkSmartPointer<vtkImageData> readBack(vtkRenderWindow* window);
 };
 
 #endif

@@ -3,17 +3,18 @@
 
 // Off-screen render windows and picture checks for the tests of what a 3D view shows. Needs an X
 // display (the tests run under Xvfb).
+#include "ZEVAImageFile.h"
+#include "ZEVAOffscreenCapture.h"
+
 #include <QDir>
 #include <QString>
 
 #include <vtkGenericRenderWindowInteractor.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,15 +65,7 @@ inline void closeSuiteWindow(vtkRenderWindow* window, vtkRenderer* renderer,
 // The pixels last drawn, without rendering again.
 inline vtkSmartPointer<vtkImageData> grab(vtkRenderWindow* window)
 {
-    vtkNew<vtkWindowToImageFilter> filter;
-    filter->SetInput(window);
-    filter->ShouldRerenderOff();
-    filter->ReadFrontBufferOff();
-    filter->SetInputBufferTypeToRGB();
-    filter->Update();
-    vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
-    image->DeepCopy(filter->GetOutput());
-    return image;
+    return ZEVAOffscreenCapture::readBack(window);
 }
 
 // Writes the picture as <build>/test-pictures/<name>.png for a person to look at; gives the path.
@@ -80,10 +73,7 @@ inline QString writePicture(vtkImageData* image, QString const& name)
 {
     QDir().mkpath("test-pictures");
     QString const path = QDir("test-pictures").absoluteFilePath(name + ".png");
-    vtkNew<vtkPNGWriter> writer;
-    writer->SetInputData(image);
-    writer->SetFileName(path.toLocal8Bit().constData());
-    writer->Write();
+    ZEVAImageFile::write(image, ZEVAExportSettings::PNG, path);
     return path;
 }
 
