@@ -57,6 +57,8 @@ protected:
         window.reset(new ZEVAGUI());
         window->resize(1280, 1024);
         window->show();
+        // As the real start's delay does, let the watchers report the files they found first.
+        settle(2000);
         window->initialize();
         ASSERT_TRUE(waitUntilIdle());
     }
