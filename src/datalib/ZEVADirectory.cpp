@@ -13,6 +13,13 @@ namespace {
 QString const CAPPI_PRODUCT = "CAPPI";
 QString const ANY = "*";
 
+// Backslashes and brackets have their own meaning in the toolkit's wildcard syntax.
+bool isWildcardCharacter(QChar c)
+{
+    static QString const special = "*?[]\\";
+    return special.contains(c);
+}
+
 // A case-insensitive wildcard pattern over whole names. "*" and names without wildcard characters
 // are answered without a regular expression: searches test every node they pass.
 class NamePattern
@@ -46,10 +53,8 @@ private:
     {
         if (pattern == ANY)
             return ANYTHING;
-        // Backslashes and brackets have their own meaning in the toolkit's wildcard syntax.
-        static QString const special = "*?[]\\";
         for (QChar const c : pattern)
-            if (special.contains(c))
+            if (isWildcardCharacter(c))
                 return WILDCARD;
         return LITERAL;
     }
@@ -470,6 +475,19 @@ ZEVAFileLeaf::Ptr ZEVADirTop::findLeaf(QString const& site, QString const& produ
     return asLeaf(node);
 }
 
+// A one-character set matches that character alone, whatever it means outside a set.
+QString ZEVADirTop::literalPattern(QString const& name)
+{
+    QString pattern;
+    for (QChar const c : name) {
+        if (isWildcardCharacter(c))
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
 ZEVAFileLeaf::Ptr ZEVADirTop::findLeaf(QString const& fileName) const
 {
     ZEVAFileLeaf::Ptr found;
@@ -597,7 +615,7 @@ QStringList ZEVADirTop::findAllMatchingProducts(ZEVAFileLeaf::CPtr leaf, int win
     QStringList products;
     if (!leaf)
         return products;
-    NodeMap const candidates = findLeaves(leaf->getSite(), ANY, ANY, dataTimeOf(*leaf), windowSecs);
+    NodeMap const candidates = findLeaves(literalPattern(leaf->getSite()), ANY, ANY, dataTimeOf(*leaf), windowSecs);
     for (ZEVADirectory::Ptr const& node : candidates) {
         if (appendProductEntry(&products, static_cast<ZEVAFileLeaf const&>(*node), withConfiguration))
             ZEVALog::Instance()->logDebug("    New product: " + products.last());
@@ -609,7 +627,7 @@ ZEVAFileLeaf::Ptr ZEVADirTop::findBestMatch(QString const& site, QString const& 
                                             QString const& configurationPattern, QDateTime const& t,
                                             int windowSecs) const
 {
-    return findClosestMatch(findLeaves(site, productPattern, configurationPattern, t, windowSecs), t);
+    return findClosestMatch(findLeaves(literalPattern(site), productPattern, configurationPattern, t, windowSecs), t);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -162,6 +162,9 @@ public:
     // A bare file name; returns a RemoveResult.
     int removeFile(QString const& name);
 
+    // A pattern that matches the name itself, its wildcard characters included.
+    static QString literalPattern(QString const& name);
+
     // Searches. Patterns are case-insensitive wildcard patterns ("*", "?", "[...]") matched against
     // whole names; exact lookups are case-sensitive. Result maps belong to the caller.
     ZEVAFileLeaf::Ptr findLeaf(QString const& site, QString const& product, QString const& configuration,

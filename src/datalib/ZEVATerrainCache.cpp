@@ -49,6 +49,31 @@ void ZEVATerrainCache::create() const
     QDir().mkpath(_path);
 }
 
+void ZEVATerrainCache::clear()
+{
+    std::lock_guard<std::timed_mutex> guard(_lock);
+    removeFiles();
+}
+
+bool ZEVATerrainCache::tryClear(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::timed_mutex> lock(_lock, std::defer_lock);
+    if (!lock.try_lock_for(timeout))
+        return false;
+    removeFiles();
+    return true;
+}
+
+void ZEVATerrainCache::removeFiles() const
+{
+    QDir const dir(_path);
+    if (!dir.exists())
+        return;
+    ZEVALog::Instance()->logDebug("Clearing cache directory.");
+    for (QString const& name : dir.entryList(QDir::Files))
+        QFile::remove(dir.absoluteFilePath(name));
+}
+
 bool ZEVATerrainCache::lockUnlessAborted(std::unique_lock<std::timed_mutex>& lock,
                                          std::atomic<bool> const& abort)
 {

@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 // The directory of converted terrain files and the cache lock that serialises every writing and
@@ -24,6 +25,10 @@ public:
 
     // Creates the directory with its missing parents when it does not exist.
     void create() const;
+    // Deletes every file of the directory, waiting for the cache lock.
+    void clear();
+    // As clear(), but gives up when the lock is not free within the timeout; false then.
+    bool tryClear(std::chrono::milliseconds timeout);
 
     std::timed_mutex& getLock() { return _lock; }
     // Takes a free lock at once; waits for a held one only until the abort flag is set. True when taken.
@@ -37,6 +42,9 @@ public:
 
 private:
     explicit ZEVATerrainCache(QString const& path);
+
+    // Caller holds the lock.
+    void removeFiles() const;
 
     QString _path;
     std::timed_mutex _lock;

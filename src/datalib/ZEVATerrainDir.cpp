@@ -171,13 +171,7 @@ QString ZEVATerrainDir::getFileKey(ZEVACoordinate const& location) const
 
 void ZEVATerrainDir::clearCache()
 {
-    QDir const dir(_cachePath);
-    if (!dir.exists())
-        return;
-    ZEVALog::Instance()->logDebug("Clearing cache directory.");
-    std::lock_guard<std::timed_mutex> guard(_cache->getLock());
-    for (QString const& name : dir.entryList(QDir::Files))
-        QFile::remove(dir.absoluteFilePath(name));
+    _cache->clear();
 }
 
 void ZEVATerrainDir::printDebug() const

@@ -12,9 +12,11 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -461,8 +463,12 @@ bool ZEVAApplication::getDiskSpace(QString const& directory, int& totalMb, int& 
     }
     const unsigned long long megabyte = 1024ULL * 1024ULL;
     unsigned long long blockSize = static_cast<unsigned long long>(fileSystem.f_bsize);
-    totalMb = static_cast<int>(static_cast<unsigned long long>(fileSystem.f_blocks) * blockSize / megabyte);
-    availableMb = static_cast<int>(static_cast<unsigned long long>(fileSystem.f_bavail) * blockSize / megabyte);
+    // Sizes beyond the int range (2 PiB) are shown as that limit rather than wrapped to nonsense.
+    const unsigned long long largestMb = static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    unsigned long long const total = static_cast<unsigned long long>(fileSystem.f_blocks) * blockSize / megabyte;
+    unsigned long long const available = static_cast<unsigned long long>(fileSystem.f_bavail) * blockSize / megabyte;
+    totalMb = static_cast<int>(std::min(total, largestMb));
+    availableMb = static_cast<int>(std::min(available, largestMb));
     return true;
 }
 

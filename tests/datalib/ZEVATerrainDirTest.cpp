@@ -14,6 +14,8 @@
 #include <vtkProp3DCollection.h>
 
 #include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -212,6 +214,28 @@ TEST_F(TerrainDirTest, ClearCacheRemovesPlainVisibleFilesOnly)
     QDir(_cache.path() + "/x").removeRecursively();
     gone.clearCache();
     EXPECT_FALSE(QFileInfo::exists(_cache.path() + "/x"));
+}
+
+TEST_F(TerrainDirTest, TryClearGivesUpWhileTheCacheLockIsHeldAndClearsOnceItIsFree)
+{
+    ZEVATerrainDir::Ptr dir = scannedDir();
+    QDir cache(_cache.path());
+    ASSERT_TRUE(SampleTerrain::writeFileAtomically(cache.filePath("TC04_a.vtk"), "mesh"));
+    ZEVATerrainCache::Ptr terrainCache = dir->getCache();
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread conversion([&] {
+        std::lock_guard<std::timed_mutex> guard(terrainCache->getLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    EXPECT_FALSE(terrainCache->tryClear(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(QFileInfo::exists(cache.filePath("TC04_a.vtk")));
+    release.set_value();
+    conversion.join();
+    EXPECT_TRUE(terrainCache->tryClear(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(cache.entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(TerrainDirTest, SetOutlivesTheDirectoryThatMadeIt)

@@ -63,12 +63,29 @@ protected:
         _viewer.start(ZEVAVOLUMER_PATH, arguments);
         QString window;
         TestEnvironment::waitFor([&] {
-            window = xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()), "--name",
-                               "^Morvane ZEVA Volumer$" })
-                         .section('\n', 0, 0);
+            window = largestWindow(xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()),
+                                             "--name", "^Morvane ZEVA Volumer$" })
+                                       .split('\n', Qt::SkipEmptyParts));
             return !window.isEmpty();
         }, 20000);
         return window;
+    }
+
+    // The splash screen carries the program's title too; the main window is the larger one.
+    static QString largestWindow(QStringList const& windows)
+    {
+        QString largest;
+        int largestArea = 0;
+        for (QString const& window : windows) {
+            QRegularExpressionMatch size =
+                QRegularExpression("Geometry: (\\d+)x(\\d+)").match(xdotool({ "getwindowgeometry", window }));
+            int area = size.hasMatch() ? size.captured(1).toInt() * size.captured(2).toInt() : 0;
+            if (area > 640 * 480 && area > largestArea) {
+                largest = window;
+                largestArea = area;
+            }
+        }
+        return largest;
     }
 
     // File > Quit through the keyboard, as an operator would.
