@@ -115,6 +115,13 @@ ZEVAGUI::ZEVAGUI()
     label_dataId->setText(tr("(No data available)"));
     connect(toolButton_RadarGroup, SIGNAL(toggled(bool)), frame_RadarGroup, SLOT(setVisible(bool)));
     connect(toolButton_GEOGroup, SIGNAL(toggled(bool)), frame_GEOGroup, SLOT(setVisible(bool)));
+    connect(comboBox_displayState, SIGNAL(activated(QString)), this, SLOT(comboBoxDisplayState(QString const&)));
+    connect(comboBox_viewAngle, SIGNAL(activated(QString)), this, SLOT(comboBoxViewAngle(QString const&)));
+    logDebug("*** Updating preset managers..");
+    updateDisplayStates();
+    updateViewAngles();
+    logDebug("*** Updating GUI groups..");
+    updateGUIGroups();
 
     _displayMode->toggleDisplayMode(true);
     applyWidgetStyle();
@@ -417,22 +424,6 @@ ZEVAGeneralSettings::CPtr ZEVAGUI::getVisualizationGeneralSettings()
 ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
 {
     return _currentDisplayState;
-}
-
-// The renderer reports a camera reset from its own constructor, before _renderer is set: the copy
-// is skipped until the window is complete.
-void ZEVAGUI::cameraMoved(ZEVACameraInteractor* interactor)
-{
-    if (_currentViewAngle && _renderer && interactor)
-        *_currentViewAngle = *interactor;
-    comboBox_viewAngle->setCurrentIndex(0);
-}
-
-void ZEVAGUI::cameraReset(ZEVACameraInteractor* interactor)
-{
-    if (_currentViewAngle && _renderer && interactor)
-        *_currentViewAngle = *interactor;
-    comboBox_viewAngle->setCurrentIndex(1);
 }
 
 void ZEVAGUI::pointWidgetUpdated(ZEVAPointWidget*, ZEVAPoint3D const& point)

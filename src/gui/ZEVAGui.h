@@ -104,6 +104,12 @@ public slots:
     void updateBusyState();
     void checkBackgroundStatus();
 
+    // --- ZEVAGuiPresets.cpp: display-state and view-angle presets ---
+    void comboBoxDisplayState(QString const& state);
+    void comboBoxViewAngle(QString const& angle);
+    void displayStatePresetItemApplied(int row);
+    void viewAnglePresetItemApplied(int row);
+
 public:
     // --- ZEVAGuiShow.cpp: showing data ---
     void updateData(ZEVADataFrame::Ptr newDataFrame);
@@ -162,6 +168,18 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    // --- ZEVAGuiLayers.cpp: layer visibility buttons ---
+    void on_pushButton_RadarLayersVisible_clicked(bool checked);
+    void on_pushButton_OutlineVisible_clicked(bool checked);
+    void on_pushButton_3DProductVisible_clicked(bool checked);
+    void on_pushButton_2DProductVisible_clicked(bool checked);
+    void on_pushButton_GEOLayersVisible_clicked(bool checked);
+    void on_pushButton_3DTerrainVisible_clicked(bool checked);
+    void on_pushButton_LatLonGridVisible_clicked(bool checked);
+    void on_pushButton_RangeRingsVisible_clicked(bool checked);
+    void on_pushButton_LandmarksVisible_clicked(bool checked);
+
 private:
     // --- ZEVAGui.cpp ---
     void initDisplayMode();
@@ -186,6 +204,21 @@ private:
     void applyBackgroundState(int state);
     void setControlsEnabled(bool idle);
     void stopPlaybackWithoutFrames();
+
+    // --- ZEVAGuiLayers.cpp ---
+    void updateGUIGroups();
+    void layerButtonClicked(int key, bool checked);
+    void toggleGroup(int key, bool on);
+    void toggleLayer(int key, bool on);
+
+    // --- ZEVAGuiPresets.cpp ---
+    void updateDisplayStates();
+    void updateViewAngles();
+    void applyDisplayState(ZEVADisplayState const& state, QString const& debugLine);
+    void applyViewAngle(ZEVAViewAngle const& angle);
+    void recordCamera();
+    void saveDisplayStatePresets();
+    void saveViewAnglePresets();
 
     // --- ZEVAGuiShow.cpp ---
     void startVisualization(ZEVADataFrame::Ptr dataFrame);
@@ -255,6 +288,7 @@ private:
     QTimer* _backgroundTimer;
     QTimer* _busyTimer;
     QMutex _mutex;
+
 
     // Set by the close handler: from then on notifications and finished visualizations are ignored.
     bool _closing;
