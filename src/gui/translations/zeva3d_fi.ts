@@ -594,6 +594,10 @@
         <source>Export tool - background output is active</source>
         <translation>Vientityökalu - taustatulostus on toiminnassa</translation>
     </message>
+    <message>
+        <source>Export tool</source>
+        <translation>Vientityökalu</translation>
+    </message>
 </context>
 <context>
     <name>ZEVAGeneralSettingsDialog</name>
