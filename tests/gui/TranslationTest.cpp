@@ -55,14 +55,15 @@ QList<Message> readTsFile(QString const& path)
     return messages;
 }
 
-QStringList placeholders(QString const& text)
+// The placeholders of a text in order of number, as "%1 %2".
+QString placeholders(QString const& text)
 {
     QStringList found;
     QRegularExpressionMatchIterator it = QRegularExpression("%\\d+").globalMatch(text);
     while (it.hasNext())
         found.append(it.next().captured());
     found.sort();
-    return found;
+    return found.join(' ');
 }
 
 bool hasAccelerator(QString const& text)
@@ -89,7 +90,7 @@ TEST(TranslationTest, FinnishTranslationsKeepPlaceholdersAcceleratorsAndBlanks)
         for (QString const& translation : message.translations) {
             SCOPED_TRACE(message.key().toStdString() + " -> " + translation.toStdString());
             EXPECT_FALSE(translation.trimmed().isEmpty());
-            EXPECT_EQ(placeholders(translation), placeholders(message.source));
+            EXPECT_EQ(placeholders(translation).toStdString(), placeholders(message.source).toStdString());
             EXPECT_EQ(hasAccelerator(translation), hasAccelerator(message.source));
             EXPECT_EQ(outerBlanks(translation), outerBlanks(message.source));
         }
