@@ -108,7 +108,7 @@ void ZEVAGUI::applyBackgroundState(int state)
 void ZEVAGUI::toggleBackgroundIndicator()
 {
     QString iconKeys[] = { "snapshot", "snapshot_rec" };
-    QString texts[] = { "Export tool", "Export tool" };
+    QString texts[] = { tr("Export tool"), tr("Export tool") };
     QString toolTips[] = { tr("Export tool - background output is stopped"),
                            tr("Export tool - background output is active") };
     toggleButton(snapshot, iconKeys, texts, toolTips);

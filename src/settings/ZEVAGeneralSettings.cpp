@@ -45,7 +45,7 @@ const QList<int> PRESET_LAYER_KEYS = { ZEVADisplayState::GROUP_RADAR,     ZEVADi
                                        ZEVADisplayState::LAYER_TERRAIN,   ZEVADisplayState::LAYER_LATLONGRID,
                                        ZEVADisplayState::LAYER_GEOLABELS };
 
-QString tr(char const* text)
+QString translated(char const* text)
 {
     return QCoreApplication::translate("App", text);
 }
@@ -298,22 +298,22 @@ bool ZEVAGeneralSettings::hasChanged(ZEVAGeneralSettings const& previous, QStrin
             return;
         changed = true;
         if (reasons && reason)
-            reasons->append(tr(reason));
+            reasons->append(translated(reason));
     };
     compare(_clock24h != previous._clock24h || _metricUnits != previous._metricUnits
                 || _latLonFormat != previous._latLonFormat,
-            "- Unit settings changed");
+            QT_TRANSLATE_NOOP("App", "- Unit settings changed"));
     compare(_dataShrinkH != previous._dataShrinkH || _dataShrinkV != previous._dataShrinkV,
-            "- Data resolution changed");
-    compare(_dataSmooth != previous._dataSmooth, "- Data smoothing changed");
-    compare(_verticalScale != previous._verticalScale, "- Vertical scaling changed");
+            QT_TRANSLATE_NOOP("App", "- Data resolution changed"));
+    compare(_dataSmooth != previous._dataSmooth, QT_TRANSLATE_NOOP("App", "- Data smoothing changed"));
+    compare(_verticalScale != previous._verticalScale, QT_TRANSLATE_NOOP("App", "- Vertical scaling changed"));
     compare(_timeWindow != previous._timeWindow || _animTimeSpan != previous._animTimeSpan
                 || _animFrameInterval != previous._animFrameInterval || _animLoopMode != previous._animLoopMode
                 || _animSpeed != previous._animSpeed,
             nullptr);
-    compare(_geoDir != previous._geoDir, "- Geo data path changed");
-    compare(_dir3d != previous._dir3d, "- 3d data path changed");
-    compare(_dir2d != previous._dir2d, "- 2d data path changed");
+    compare(_geoDir != previous._geoDir, QT_TRANSLATE_NOOP("App", "- Geo data path changed"));
+    compare(_dir3d != previous._dir3d, QT_TRANSLATE_NOOP("App", "- 3d data path changed"));
+    compare(_dir2d != previous._dir2d, QT_TRANSLATE_NOOP("App", "- 2d data path changed"));
     return changed;
 }
 
@@ -335,12 +335,12 @@ double ZEVAGeneralSettings::getCorrectLengthBig(double kilometres) const
 
 QString ZEVAGeneralSettings::getLengthUnitSmall() const
 {
-    return _metricUnits ? tr("m") : tr("ft");
+    return _metricUnits ? QCoreApplication::translate("App", "m") : QCoreApplication::translate("App", "ft");
 }
 
 QString ZEVAGeneralSettings::getLengthUnitBig() const
 {
-    return _metricUnits ? tr("km") : tr("NM");
+    return _metricUnits ? QCoreApplication::translate("App", "km") : QCoreApplication::translate("App", "NM");
 }
 
 QString ZEVAGeneralSettings::formattedSmallLength(double metres, int precision) const

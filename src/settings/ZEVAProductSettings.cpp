@@ -22,11 +22,6 @@ const double VOLUME_HIGH_FRACTION = 0.7;
 const double MIN_VALUE_WITHOUT_TYPE = -9999.0;
 const double HIGH_VALUE_WITHOUT_TYPE = 9999.0;
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("ZEVAProductSettings", text);
-}
-
 double defaultLowValue(ZEVADataType const* type)
 {
     return type ? type->getMinDisplayValue() : MIN_VALUE_WITHOUT_TYPE;

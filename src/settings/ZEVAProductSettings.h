@@ -1,6 +1,7 @@
 #ifndef ZEVAPRODUCTSETTINGS_H
 #define ZEVAPRODUCTSETTINGS_H
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ class ZEVADataType;
 // opacity ramp of volume rendering. Missing settings are made from the quantity's display range.
 class ZEVAProductSettings
 {
+    Q_DECLARE_TR_FUNCTIONS(ZEVAProductSettings)
+
 public:
     typedef boost::shared_ptr<ZEVAProductSettings> Ptr;
     typedef boost::shared_ptr<ZEVAProductSettings const> CPtr;

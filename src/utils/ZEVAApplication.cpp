@@ -289,6 +289,7 @@ QString ZEVAApplication::getLogFileName() const
 void ZEVAApplication::installTranslators()
 {
     QString language = getOptionValue(OPTION_LANGUAGE);
+    Q_INIT_RESOURCE(translations);
 
     _appTranslator = new QTranslator(this);
     bool loaded = false;

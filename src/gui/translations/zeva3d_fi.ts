@@ -1,0 +1,1055 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fi_FI">
+<context>
+    <name>App</name>
+    <message>
+        <source>Active username is %1</source>
+        <translation>Aktiivinen käyttäjätunnus on %1</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(ei mitään)</translation>
+    </message>
+    <message>
+        <source>- Unit settings changed</source>
+        <translation>- Yksikköasetukset muuttuivat</translation>
+    </message>
+    <message>
+        <source>- Data resolution changed</source>
+        <translation>- Datan resoluutio muuttui</translation>
+    </message>
+    <message>
+        <source>- Data smoothing changed</source>
+        <translation>- Datan tasoitus muuttui</translation>
+    </message>
+    <message>
+        <source>- Vertical scaling changed</source>
+        <translation>- Pystysuuntainen skaalaus muuttui</translation>
+    </message>
+    <message>
+        <source>- Geo data path changed</source>
+        <translation>- Paikkatietojen hakemisto muuttui</translation>
+    </message>
+    <message>
+        <source>- 3d data path changed</source>
+        <translation>- 3D-datan hakemisto muuttui</translation>
+    </message>
+    <message>
+        <source>- 2d data path changed</source>
+        <translation>- 2D-datan hakemisto muuttui</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>km</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>mpk</translation>
+    </message>
+    <message>
+        <source>Visualizing 2D data failed:</source>
+        <translation>2D-datan visualisointi epäonnistui:</translation>
+    </message>
+    <message>
+        <source>Visualizing 3D data failed:</source>
+        <translation>3D-datan visualisointi epäonnistui:</translation>
+    </message>
+</context>
+<context>
+    <name>Config</name>
+    <message>
+        <source>Default</source>
+        <translation>Oletus</translation>
+    </message>
+</context>
+<context>
+    <name>Datalib</name>
+    <message>
+        <source>Requested data not available.</source>
+        <translation>Pyydettyä dataa ei ole saatavilla.</translation>
+    </message>
+    <message>
+        <source>(No data loaded)</source>
+        <translation>(Dataa ei ole ladattu)</translation>
+    </message>
+    <message>
+        <source>Converting terrain data, please wait...</source>
+        <translation>Muunnetaan maastodataa, odota hetki...</translation>
+    </message>
+    <message>
+        <source>%1  terrain files converted!</source>
+        <translation>%1  maastotiedostoa muunnettu!</translation>
+    </message>
+    <message>
+        <source>- Converting terrain block: </source>
+        <translation>- Muunnetaan maastolohkoa: </translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ZEVA3D</source>
+        <translation>ZEVA3D</translation>
+    </message>
+    <message>
+        <source>Display mode:</source>
+        <translation>Toimintatila:</translation>
+    </message>
+    <message>
+        <source>Switch between live and archive mode</source>
+        <translation>Vaihda reaaliaikatilan ja arkistotilan välillä</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Reaaliaika</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Arkisto</translation>
+    </message>
+    <message>
+        <source>Radar site:</source>
+        <translation>Tutka:</translation>
+    </message>
+    <message>
+        <source>Select radar site</source>
+        <translation>Valitse tutka</translation>
+    </message>
+    <message>
+        <source>Data id</source>
+        <translation>Datan tunniste</translation>
+    </message>
+    <message>
+        <source>Expand/collapse group</source>
+        <translation>Avaa/sulje ryhmä</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Radar layers</source>
+        <translation>Tutkatasot</translation>
+    </message>
+    <message>
+        <source>Toggle layer visibility</source>
+        <translation>Näytä/piilota taso</translation>
+    </message>
+    <message>
+        <source>Toggle opacity slider</source>
+        <translation>Näytä/piilota peittävyyden säädin</translation>
+    </message>
+    <message>
+        <source>3D radar group opacity</source>
+        <translation>3D-tutkaryhmän peittävyys</translation>
+    </message>
+    <message>
+        <source>Volume outline guide</source>
+        <translation>Tilavuuden reunakehys</translation>
+    </message>
+    <message>
+        <source>Volume outline opacity</source>
+        <translation>Reunakehyksen peittävyys</translation>
+    </message>
+    <message>
+        <source>3D:</source>
+        <translation>3D:</translation>
+    </message>
+    <message>
+        <source>3D radar product opacity</source>
+        <translation>3D-tutkatuotteen peittävyys</translation>
+    </message>
+    <message>
+        <source>2D:</source>
+        <translation>2D:</translation>
+    </message>
+    <message>
+        <source>2D radar product opacity</source>
+        <translation>2D-tutkatuotteen peittävyys</translation>
+    </message>
+    <message>
+        <source>GEO layers</source>
+        <translation>Karttatasot</translation>
+    </message>
+    <message>
+        <source>3D terrain</source>
+        <translation>3D-maasto</translation>
+    </message>
+    <message>
+        <source>Lat/lon grid</source>
+        <translation>Koordinaattiverkko</translation>
+    </message>
+    <message>
+        <source>Radar range rings</source>
+        <translation>Tutkan etäisyysrenkaat</translation>
+    </message>
+    <message>
+        <source>2D radar rings opacity</source>
+        <translation>Etäisyysrenkaiden peittävyys</translation>
+    </message>
+    <message>
+        <source>Landmark labels</source>
+        <translation>Paikannimet</translation>
+    </message>
+    <message>
+        <source>Display state:</source>
+        <translation>Näyttötila:</translation>
+    </message>
+    <message>
+        <source>Manage display states</source>
+        <translation>Hallitse näyttötiloja</translation>
+    </message>
+    <message>
+        <source>View angle:</source>
+        <translation>Katselukulma:</translation>
+    </message>
+    <message>
+        <source>Manage view angles</source>
+        <translation>Hallitse katselukulmia</translation>
+    </message>
+    <message>
+        <source>History log window</source>
+        <translation>Historialoki</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Tiedosto</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Muokkaa</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Näytä</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Työkalurivi</translation>
+    </message>
+    <message>
+        <source>Play/pause animation sequence</source>
+        <translation>Toista/keskeytä animaatio</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <translation>Edellinen kuva</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <translation>Seuraava kuva</translation>
+    </message>
+    <message>
+        <source>0000-00-00 00:00</source>
+        <translation>0000-00-00 00:00</translation>
+    </message>
+    <message>
+        <source>Animation sequence position control</source>
+        <translation>Animaation kohdan säädin</translation>
+    </message>
+    <message>
+        <source>Frame: 12/34</source>
+        <translation>Kuva: 12/34</translation>
+    </message>
+    <message>
+        <source>Expand/collapse animation settings</source>
+        <translation>Näytä/piilota animaation asetukset</translation>
+    </message>
+    <message>
+        <source>Time span:</source>
+        <translation>Aikaväli:</translation>
+    </message>
+    <message>
+        <source>Select animation time span</source>
+        <translation>Valitse animaation aikaväli</translation>
+    </message>
+    <message>
+        <source>3 hours</source>
+        <translation>3 tuntia</translation>
+    </message>
+    <message>
+        <source>6 hours</source>
+        <translation>6 tuntia</translation>
+    </message>
+    <message>
+        <source>12 hours</source>
+        <translation>12 tuntia</translation>
+    </message>
+    <message>
+        <source>24 hours</source>
+        <translation>24 tuntia</translation>
+    </message>
+    <message>
+        <source>Frame interval:</source>
+        <translation>Kuvaväli:</translation>
+    </message>
+    <message>
+        <source>Select animation frame interval</source>
+        <translation>Valitse animaation kuvaväli</translation>
+    </message>
+    <message>
+        <source>5 mins</source>
+        <translation>5 min</translation>
+    </message>
+    <message>
+        <source>15 mins</source>
+        <translation>15 min</translation>
+    </message>
+    <message>
+        <source>30 mins</source>
+        <translation>30 min</translation>
+    </message>
+    <message>
+        <source>60 mins</source>
+        <translation>60 min</translation>
+    </message>
+    <message>
+        <source>Animation speed:</source>
+        <translation>Nopeus:</translation>
+    </message>
+    <message>
+        <source>Select animation speed</source>
+        <translation>Valitse animaation nopeus</translation>
+    </message>
+    <message>
+        <source>Fastest</source>
+        <translation>Nopein</translation>
+    </message>
+    <message>
+        <source>1 sec</source>
+        <translation>1 s</translation>
+    </message>
+    <message>
+        <source>3 secs</source>
+        <translation>3 s</translation>
+    </message>
+    <message>
+        <source>5 secs</source>
+        <translation>5 s</translation>
+    </message>
+    <message>
+        <source>10 secs</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>Looping:</source>
+        <translation>Jatkuva toisto:</translation>
+    </message>
+    <message>
+        <source>Select animation loop mode</source>
+        <translation>Valitse, toistetaanko animaatio jatkuvasti</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Pois</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Päällä</translation>
+    </message>
+    <message>
+        <source>&amp;Export tool</source>
+        <translation>&amp;Vientityökalu</translation>
+    </message>
+    <message>
+        <source>Export tool - background output is stopped</source>
+        <translation>Vientityökalu - taustatulostus on pysäytetty</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Lopeta</translation>
+    </message>
+    <message>
+        <source>Open 3D data</source>
+        <translation>Avaa 3D-data</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Asetukset</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sulje</translation>
+    </message>
+    <message>
+        <source>Product information</source>
+        <translation>Tuotetiedot</translation>
+    </message>
+    <message>
+        <source>Cursor tool</source>
+        <translation>Kohdistintyökalu</translation>
+    </message>
+    <message>
+        <source>Hide floats</source>
+        <translation>Piilota irrotetut ikkunat</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ohje</translation>
+    </message>
+    <message>
+        <source>Animation toolbar</source>
+        <translation>Animaatiotyökalurivi</translation>
+    </message>
+    <message>
+        <source>File toolbar</source>
+        <translation>Tiedostotyökalurivi</translation>
+    </message>
+    <message>
+        <source>Dialog toolbar</source>
+        <translation>Ikkunatyökalurivi</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Koko näyttö</translation>
+    </message>
+    <message>
+        <source>Toggle full/normal screen</source>
+        <translation>Vaihda koko näytön ja normaalin ikkunan välillä</translation>
+    </message>
+    <message>
+        <source>Extra window</source>
+        <translation>Lisäikkuna</translation>
+    </message>
+    <message>
+        <source>Open extra 3D popup window.</source>
+        <translation>Avaa erillinen 3D-lisäikkuna.</translation>
+    </message>
+    <message>
+        <source>Morvane ZEVA Volumer</source>
+        <translation>Morvane ZEVA Volumer</translation>
+    </message>
+</context>
+<context>
+    <name>VTK</name>
+    <message>
+        <source>Heading</source>
+        <translation>Suunta</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Home: </source>
+        <translation>Koti: </translation>
+    </message>
+</context>
+<context>
+    <name>ZEVACursorToolDialog</name>
+    <message>
+        <source>Cursor tool</source>
+        <translation>Kohdistintyökalu</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADataSelectionDialog</name>
+    <message>
+        <source>3D data selector</source>
+        <translation>3D-datan valinta</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADataSelectionDialogClass</name>
+    <message>
+        <source>ZEVADataSelectionDialog</source>
+        <translation>ZEVADataSelectionDialog</translation>
+    </message>
+    <message>
+        <source>Available data files</source>
+        <translation>Saatavilla olevat datatiedostot</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>Cancel opening data file</source>
+        <translation>Peruuta datatiedoston avaaminen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <source>Open selected data file</source>
+        <translation>Avaa valittu datatiedosto</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADataType</name>
+    <message>
+        <source>Not available</source>
+        <translation>Ei saatavilla</translation>
+    </message>
+    <message>
+        <source>Reflectivity</source>
+        <translation>Heijastavuus</translation>
+    </message>
+    <message>
+        <source>Spectrum width</source>
+        <translation>Spektrin leveys</translation>
+    </message>
+    <message>
+        <source>Rainfall rate</source>
+        <translation>Sadeintensiteetti</translation>
+    </message>
+    <message>
+        <source>Radial velocity</source>
+        <translation>Radiaalinopeus</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADiskSpaceIndicator</name>
+    <message>
+        <source>Disk space used more than %1%</source>
+        <translation>Levytilaa käytössä yli %1%</translation>
+    </message>
+    <message>
+        <source>  - path: %1</source>
+        <translation>  - polku: %1</translation>
+    </message>
+    <message>
+        <source>Disk space information not available</source>
+        <translation>Levytilan tietoja ei ole saatavilla</translation>
+    </message>
+    <message>
+        <source>of disk space is used</source>
+        <translation>levytilasta on käytössä</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADoubleModeDialog</name>
+    <message>
+        <source>(No data loaded.)</source>
+        <translation>(Dataa ei ole ladattu.)</translation>
+    </message>
+    <message>
+        <source>(No data loaded)</source>
+        <translation>(Dataa ei ole ladattu)</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVADoubleModeDialogClass</name>
+    <message>
+        <source>ZEVA Volumer Extra window</source>
+        <translation>ZEVA Volumer - lisäikkuna</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAExportWindowDialog</name>
+    <message>
+        <source>Invalid directory: %1</source>
+        <translation>Virheellinen hakemisto: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAGUI</name>
+    <message>
+        <source>(No data available)</source>
+        <translation>(Dataa ei ole saatavilla)</translation>
+    </message>
+    <message>
+        <source>Please, set up your data paths.</source>
+        <translation>Määritä datahakemistot asetuksista.</translation>
+    </message>
+    <message>
+        <source>Shutting down...</source>
+        <translation>Suljetaan...</translation>
+    </message>
+    <message>
+        <source>Background task activity check failed</source>
+        <translation>Taustapalvelun tilan tarkistus epäonnistui</translation>
+    </message>
+    <message>
+        <source>Background task is stopped</source>
+        <translation>Taustapalvelu on pysäytetty</translation>
+    </message>
+    <message>
+        <source>Background task is running but inactive</source>
+        <translation>Taustapalvelu on käynnissä mutta ei tee kuvia</translation>
+    </message>
+    <message>
+        <source>Background task is active</source>
+        <translation>Taustapalvelu on toiminnassa</translation>
+    </message>
+    <message>
+        <source>Export tool - background output is stopped</source>
+        <translation>Vientityökalu - taustatulostus on pysäytetty</translation>
+    </message>
+    <message>
+        <source>Export tool - background output is active</source>
+        <translation>Vientityökalu - taustatulostus on toiminnassa</translation>
+    </message>
+    <message>
+        <source>Export tool</source>
+        <translation>Vientityökalu</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAGeneralSettingsDialog</name>
+    <message>
+        <source>Settings window</source>
+        <translation>Asetukset</translation>
+    </message>
+    <message>
+        <source>Decimal degrees</source>
+        <translation>Desimaaliasteet</translation>
+    </message>
+    <message>
+        <source>Degrees, decimal minutes</source>
+        <translation>Asteet, desimaaliminuutit</translation>
+    </message>
+    <message>
+        <source>Degrees, minutes, decimal seconds</source>
+        <translation>Asteet, minuutit, desimaalisekunnit</translation>
+    </message>
+    <message>
+        <source>General settings could not be saved</source>
+        <translation>Yleisasetuksia ei voitu tallentaa</translation>
+    </message>
+    <message>
+        <source>Select geodata location</source>
+        <translation>Valitse paikkatietojen sijainti</translation>
+    </message>
+    <message>
+        <source>Select 3D data location</source>
+        <translation>Valitse 3D-datan sijainti</translation>
+    </message>
+    <message>
+        <source>Select 2D data location</source>
+        <translation>Valitse 2D-datan sijainti</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAGeneralSettingsDialogClass</name>
+    <message>
+        <source>General settings</source>
+        <translation>Yleisasetukset</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Aika:</translation>
+    </message>
+    <message>
+        <source>12-hour clock</source>
+        <translation>12 tunnin kello</translation>
+    </message>
+    <message>
+        <source>Set 12-hour time format</source>
+        <translation>Käytä 12 tunnin aikamuotoa</translation>
+    </message>
+    <message>
+        <source>24-hour clock</source>
+        <translation>24 tunnin kello</translation>
+    </message>
+    <message>
+        <source>Set 24-hour time format</source>
+        <translation>Käytä 24 tunnin aikamuotoa</translation>
+    </message>
+    <message>
+        <source>Default units:</source>
+        <translation>Yksiköt:</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Brittiläiset</translation>
+    </message>
+    <message>
+        <source>Set English unit system</source>
+        <translation>Käytä brittiläisiä yksiköitä (jalka, meripeninkulma)</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Metriset</translation>
+    </message>
+    <message>
+        <source>Set metric unit system</source>
+        <translation>Käytä metrijärjestelmää</translation>
+    </message>
+    <message>
+        <source>Lat/Lon unit:</source>
+        <translation>Koordinaatit:</translation>
+    </message>
+    <message>
+        <source>Set location format</source>
+        <translation>Valitse koordinaattien esitysmuoto</translation>
+    </message>
+    <message>
+        <source>Vertical scale:</source>
+        <translation>Pystyskaala:</translation>
+    </message>
+    <message>
+        <source>Set vertical scaling factor for visualization</source>
+        <translation>Pystysuuntainen skaalauskerroin</translation>
+    </message>
+    <message>
+        <source>Data resolution:</source>
+        <translation>Datan resoluutio:</translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation>Vaaka:</translation>
+    </message>
+    <message>
+        <source>3D data resolution in horizontal directions</source>
+        <translation>3D-datan resoluutio vaakasuunnassa</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Täysi</translation>
+    </message>
+    <message>
+        <source>Half</source>
+        <translation>Puolet</translation>
+    </message>
+    <message>
+        <source>1/3x</source>
+        <translation>1/3x</translation>
+    </message>
+    <message>
+        <source>1/4x</source>
+        <translation>1/4x</translation>
+    </message>
+    <message>
+        <source>Vertical:</source>
+        <translation>Pysty:</translation>
+    </message>
+    <message>
+        <source>3D data resolution in vertical direction</source>
+        <translation>3D-datan resoluutio pystysuunnassa</translation>
+    </message>
+    <message>
+        <source>Data smoothing:</source>
+        <translation>Datan tasoitus:</translation>
+    </message>
+    <message>
+        <source>Amount of 3D data smoothing </source>
+        <translation>3D-datan tasoituksen määrä </translation>
+    </message>
+    <message>
+        <source>GEO data location:</source>
+        <translation>Paikkatietojen sijainti:</translation>
+    </message>
+    <message>
+        <source>Elevation data directory</source>
+        <translation>Korkeusdatan hakemisto</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Selaa</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>3D data location:</source>
+        <translation>3D-datan sijainti:</translation>
+    </message>
+    <message>
+        <source>3D data directory</source>
+        <translation>3D-datan hakemisto</translation>
+    </message>
+    <message>
+        <source>2D data location:</source>
+        <translation>2D-datan sijainti:</translation>
+    </message>
+    <message>
+        <source>2D data directory</source>
+        <translation>2D-datan hakemisto</translation>
+    </message>
+    <message>
+        <source>Reset to default settings</source>
+        <translation>Palauta oletusasetukset</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Oletukset</translation>
+    </message>
+    <message>
+        <source>Clear GEO cache</source>
+        <translation>Tyhjennä maastovälimuisti</translation>
+    </message>
+    <message>
+        <source>Apply general settings</source>
+        <translation>Ota yleisasetukset käyttöön</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Käytä</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAHelpAction</name>
+    <message>
+        <source>Help command not configured for %1</source>
+        <translation>Ohjekomentoa ei ole määritetty kohteelle %1</translation>
+    </message>
+    <message>
+        <source>Help command of %1 not started: the settings file belongs to another account</source>
+        <translation>Kohteen %1 ohjekomentoa ei käynnistetty: asetustiedosto kuuluu toiselle käyttäjätilille</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVALog</name>
+    <message>
+        <source>Welcome to ZEVA Volumer</source>
+        <translation>Tervetuloa ZEVA Volumeriin</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAProducInformationDialogClass</name>
+    <message>
+        <source>Product Information</source>
+        <translation>Tuotetiedot</translation>
+    </message>
+    <message>
+        <source>3D Data</source>
+        <translation>3D-data</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>Data type and unit</source>
+        <translation>Suure ja yksikkö</translation>
+    </message>
+    <message>
+        <source>data type, data unit</source>
+        <translation>suure, yksikkö</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Aika:</translation>
+    </message>
+    <message>
+        <source>Data timestamp</source>
+        <translation>Datan aikaleima</translation>
+    </message>
+    <message>
+        <source>data time</source>
+        <translation>datan aika</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <translation>Tilavuus:</translation>
+    </message>
+    <message>
+        <source>Data volume dimensions</source>
+        <translation>Datatilavuuden mitat</translation>
+    </message>
+    <message>
+        <source>volume dimensions</source>
+        <translation>tilavuuden mitat</translation>
+    </message>
+    <message>
+        <source>Radar:</source>
+        <translation>Tutka:</translation>
+    </message>
+    <message>
+        <source>Radar site information</source>
+        <translation>Tutka-aseman tiedot</translation>
+    </message>
+    <message>
+        <source>radar name,
+latitude, longitude</source>
+        <translation>tutkan nimi,
+leveys, pituus</translation>
+    </message>
+    <message>
+        <source>Color map:</source>
+        <translation>Väriasteikko:</translation>
+    </message>
+    <message>
+        <source>Color map for current data type</source>
+        <translation>Näytetyn suureen väriasteikko</translation>
+    </message>
+    <message>
+        <source>Rendering mode:</source>
+        <translation>Piirtotapa:</translation>
+    </message>
+    <message>
+        <source>Rendering mode for current data type</source>
+        <translation>Näytetyn suureen piirtotapa</translation>
+    </message>
+    <message>
+        <source>Rendering settings for volume rendering</source>
+        <translation>Tilavuuspiirron asetukset</translation>
+    </message>
+    <message>
+        <source>Volume parameters</source>
+        <translation>Tilavuuspiirto</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Arvo:</translation>
+    </message>
+    <message>
+        <source>Opacity:</source>
+        <translation>Peittävyys:</translation>
+    </message>
+    <message>
+        <source>Low value:</source>
+        <translation>Ala-arvo:</translation>
+    </message>
+    <message>
+        <source>Lower bound value</source>
+        <translation>Alarajan arvo</translation>
+    </message>
+    <message>
+        <source>Lower bound opacity</source>
+        <translation>Alarajan peittävyys</translation>
+    </message>
+    <message>
+        <source>High value:</source>
+        <translation>Yläarvo:</translation>
+    </message>
+    <message>
+        <source>Higher bound value</source>
+        <translation>Ylärajan arvo</translation>
+    </message>
+    <message>
+        <source>Higher bound opacity</source>
+        <translation>Ylärajan peittävyys</translation>
+    </message>
+    <message>
+        <source>Rendering settings for surface rendering</source>
+        <translation>Pintapiirron asetukset</translation>
+    </message>
+    <message>
+        <source>Isosurface parameters</source>
+        <translation>Isopinnat</translation>
+    </message>
+    <message>
+        <source>Enable/disable iso surface</source>
+        <translation>Ota isopinta käyttöön tai pois käytöstä</translation>
+    </message>
+    <message>
+        <source>Isosurface 1</source>
+        <translation>Isopinta 1</translation>
+    </message>
+    <message>
+        <source>Iso value for surface</source>
+        <translation>Pinnan arvo</translation>
+    </message>
+    <message>
+        <source>Opacity for surface</source>
+        <translation>Pinnan peittävyys</translation>
+    </message>
+    <message>
+        <source>Color for surface value</source>
+        <translation>Pinnan arvon väri</translation>
+    </message>
+    <message>
+        <source>Isosurface 2</source>
+        <translation>Isopinta 2</translation>
+    </message>
+    <message>
+        <source>Isosurface 3</source>
+        <translation>Isopinta 3</translation>
+    </message>
+    <message>
+        <source>Isosurface 4</source>
+        <translation>Isopinta 4</translation>
+    </message>
+    <message>
+        <source>Reset to default values</source>
+        <translation>Palauta oletusarvot</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Oletukset</translation>
+    </message>
+    <message>
+        <source>Revert to previously applied values</source>
+        <translation>Palauta edelliset käytetyt arvot</translation>
+    </message>
+    <message>
+        <source>Revert to previous</source>
+        <translation>Edelliset</translation>
+    </message>
+    <message>
+        <source>Apply product settings</source>
+        <translation>Ota tuoteasetukset käyttöön</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Käytä</translation>
+    </message>
+    <message>
+        <source>Current color map</source>
+        <translation>Käytössä oleva väriasteikko</translation>
+    </message>
+    <message>
+        <source>Expand/collapse dialog</source>
+        <translation>Laajenna/pienennä ikkuna</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAProductInformationDialog</name>
+    <message>
+        <source>Product information</source>
+        <translation>Tuotetiedot</translation>
+    </message>
+    <message>
+        <source>Volume rendering</source>
+        <translation>Tilavuuspiirto</translation>
+    </message>
+    <message>
+        <source>Surface rendering</source>
+        <translation>Pintapiirto</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Ei saatavilla</translation>
+    </message>
+    <message>
+        <source>Not available
+ </source>
+        <translation>Ei saatavilla
+ </translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAProductSettings</name>
+    <message>
+        <source>- Changed to surface rendering</source>
+        <translation>- Vaihdettu pintapiirtoon</translation>
+    </message>
+    <message>
+        <source>- Changed to volume rendering</source>
+        <translation>- Vaihdettu tilavuuspiirtoon</translation>
+    </message>
+    <message>
+        <source>- Isosurface parameters changed</source>
+        <translation>- Isopintojen asetukset muuttuivat</translation>
+    </message>
+    <message>
+        <source>- Volume parameters changed</source>
+        <translation>- Tilavuuspiirron asetukset muuttuivat</translation>
+    </message>
+    <message>
+        <source>- Color map: </source>
+        <translation>- Väriasteikko: </translation>
+    </message>
+</context>
+</TS>
