@@ -177,6 +177,13 @@ void ZEVAGUI::createToolDialogs()
     _cursorTool.reset(new ZEVACursorToolDialog(this, this));
     _settingsDialog.reset(new ZEVAGeneralSettingsDialog(this, this));
     _extraWindow.reset(new ZEVADoubleModeDialog(this, nullptr));
+    connect(_productInformation.get(), SIGNAL(applyChanges()), this, SLOT(applyProductInfo()));
+    connect(_productInformation.get(), SIGNAL(finished(int)), this, SLOT(hideProductInfo()));
+    connect(_cursorTool.get(), SIGNAL(finished(int)), this, SLOT(hideCursorTool()));
+    connect(_extraWindow.get(), SIGNAL(finished(int)), this, SLOT(hideExtraWindow()));
+    connect(_settingsDialog.get(), SIGNAL(applyChanges()), this, SLOT(applySettings()));
+    connect(_settingsDialog.get(), SIGNAL(clearGeoCache()), this, SLOT(clearGeoCache()));
+    connect(_settingsDialog.get(), SIGNAL(finished(int)), this, SLOT(hideSettings()));
 }
 
 void ZEVAGUI::createTimers()
@@ -340,15 +347,6 @@ ZEVAGUI::~ZEVAGUI()
     logDebug("ZEVAGUI::~ZEVAGUI() finished.");
 }
 
-ZEVAColormap::CPtr ZEVAGUI::getCurrentColorMap() const
-{
-    Q_ASSERT(_productInformation);
-    ZEVAColormap::CPtr colormap = _productInformation->getColormap();
-    if (!colormap)
-        colormap.reset(new ZEVAColormap());
-    return colormap;
-}
-
 ZEVADataFrame::CPtr ZEVAGUI::getCurrentDataFrame() const
 {
     return _dataFrame;
@@ -367,14 +365,6 @@ ZEVADisplayState::CPtr ZEVAGUI::getCurrentDisplayState() const
 ZEVAViewAngle::CPtr ZEVAGUI::getCurrentViewAngle() const
 {
     return _currentViewAngle;
-}
-
-vtkSmartPointer<vtkDataSet> ZEVAGUI::getCurrentVTK3DDataSet() const
-{
-    if (_activeVisualization)
-        return _activeVisualization->getVTKDataSet();
-    logDebug("ZEVAGUI::getCurrentVTK3DDataSet(): Current VTK data set not found.");
-    return vtkSmartPointer<vtkDataSet>();
 }
 
 ZEVARenderer::Ptr ZEVAGUI::getCurrentRenderer() const
@@ -406,14 +396,6 @@ void ZEVAGUI::cameraReset(ZEVACameraInteractor* interactor)
     if (_currentViewAngle && _renderer && interactor)
         *_currentViewAngle = *interactor;
     comboBox_viewAngle->setCurrentIndex(1);
-}
-
-void ZEVAGUI::pointWidgetUpdated(ZEVAPointWidget*, ZEVAPoint3D const& point)
-{
-    if (!_cursorTool)
-        return;
-    _cursorTool->newCursorPosition(point);
-    _cursorTool->updateValues();
 }
 
 void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)

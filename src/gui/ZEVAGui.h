@@ -32,6 +32,7 @@
 class DisplayMode;
 class MorvaneStyle;
 class QCloseEvent;
+class QMenu;
 class QTimer;
 class ZEVACursorToolDialog;
 class ZEVADoubleModeDialog;
@@ -90,6 +91,11 @@ public:
     int backgroundState() const { return _backgroundState; }
     bool isBusy() const;
 
+    // --- ZEVAGuiToolWindows.cpp: tool windows ---
+    void updateToolDialogs();
+    // Seam for tests: the data store the window shows data from.
+    ZEVADataStore::Ptr dataStore() const { return _dataStore; }
+
 public slots:
     void initialize();
 
@@ -100,8 +106,29 @@ public slots:
     void updateBusyState();
     void checkBackgroundStatus();
 
+    // --- ZEVAGuiActions.cpp: settings, help, export and view actions ---
+    void applySettings();
+    void clearGeoCache();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    // --- ZEVAGuiToolWindows.cpp ---
+    void on_productInfo_triggered();
+    void on_cursorTool_triggered();
+    void on_extraWindow_triggered();
+    void applyProductInfo();
+    void hideProductInfo();
+    void hideExtraWindow();
+    void hideCursorTool();
+    void hideSettings();
+
+    // --- ZEVAGuiActions.cpp ---
+    void on_settings_triggered();
+    void on_help_triggered();
+    void on_fullScreen_triggered();
+    void on_floatsHide_triggered();
 
 private:
     // --- ZEVAGui.cpp ---
@@ -125,6 +152,13 @@ private:
     void applyBackgroundState(int state);
     void setControlsEnabled(bool idle);
     void stopPlaybackWithoutFrames();
+
+    // --- ZEVAGuiToolWindows.cpp ---
+    void showExtraWindow();
+
+    // --- ZEVAGuiActions.cpp ---
+    void repointDataStore();
+    void runHelpMenu(QMenu& menu);
 
     QTimer* _initTimer;
     ZEVAGeneralSettings::Ptr _generalSettings;
