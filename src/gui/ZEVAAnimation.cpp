@@ -297,6 +297,15 @@ bool ZEVAAnimation::updateTimeParams(int length, int interval)
     return rebuilt;
 }
 
+bool ZEVAAnimation::rescanFrames()
+{
+    logDebug("ZEVAAnimation::rescanFrames() called.");
+    bool const rebuilt =
+        updateFrames(_dataStore, _site, _product, _configuration, _product2d, _end, _length, _interval, false, true);
+    logDebug("ZEVAAnimation::rescanFrames() finished.");
+    return rebuilt;
+}
+
 void ZEVAAnimation::updateProductSettings()
 {
     logDebug("ZEVAAnimation::updateProductSettings() called.");

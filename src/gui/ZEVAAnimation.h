@@ -42,6 +42,8 @@ public:
     bool updateParams3d(QString const& product, QString const& configuration);
     bool updateParams2d(QString const& product2d);
     bool updateTimeParams(int length, int interval);
+    // Rebuilds the frames with the present parameters, for files that left the index.
+    bool rescanFrames();
     // Every frame reloads its product rendering settings.
     void updateProductSettings();
     void resetAnimation();

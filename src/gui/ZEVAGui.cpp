@@ -107,7 +107,9 @@ ZEVAGUI::ZEVAGUI()
     createTimers();
     dockWidget_anim->show();
     loadPlayIcons();
+    connectAnimationControls();
     restoreAnimationSelectors();
+    connectSelectors();
     connect(exitAction, SIGNAL(triggered()), this, SLOT(close()));
     hideOpacityControls();
     label_dataId->setText(tr("(No data available)"));
@@ -190,6 +192,7 @@ void ZEVAGUI::createTimers()
 {
     _animTimer = new QTimer(this);
     _animTimer->setSingleShot(true);
+    connect(_animTimer, SIGNAL(timeout()), this, SLOT(animTimerEvent()));
     _busyTimer = new QTimer(this);
     connect(_busyTimer, SIGNAL(timeout()), this, SLOT(updateBusyState()));
     _busyTimer->start(BUSY_PERIOD_MS);
@@ -201,6 +204,28 @@ void ZEVAGUI::loadPlayIcons()
     _iconPauseDay = QIcon(":/icons/pause_day.png");
     _iconPlayNight = QIcon(":/icons/play_night.png");
     _iconPauseNight = QIcon(":/icons/pause_night.png");
+}
+
+void ZEVAGUI::connectAnimationControls()
+{
+    connect(toolButton_animVisibility, SIGNAL(toggled(bool)), this, SLOT(toggleAnimControls(bool)));
+    connect(toolButton_play, SIGNAL(clicked()), this, SLOT(animPlay()));
+    connect(toolButton_prev, SIGNAL(clicked()), this, SLOT(animPrev()));
+    connect(toolButton_next, SIGNAL(clicked()), this, SLOT(animNext()));
+    connect(horizontalSlider_animPosition, SIGNAL(valueChanged(int)), this, SLOT(animSliderChanged(int)));
+    connect(horizontalSlider_animPosition, SIGNAL(sliderReleased()), this, SLOT(animSliderReleased()));
+    connect(comboBox_animTimeSpan, SIGNAL(activated(int)), this, SLOT(comboBoxAnimTimeSpan(int)));
+    connect(comboBox_animInterval, SIGNAL(activated(int)), this, SLOT(comboBoxAnimInterval(int)));
+    connect(comboBox_animSpeed, SIGNAL(activated(int)), this, SLOT(comboBoxAnimSpeed(int)));
+    connect(comboBox_animLoopMode, SIGNAL(activated(int)), this, SLOT(comboBoxAnimLoopMode(int)));
+}
+
+void ZEVAGUI::connectSelectors()
+{
+    connect(comboBox_liveMode, SIGNAL(activated(QString)), this, SLOT(comboBoxLiveMode(QString)));
+    connect(comboBox_radarSite, SIGNAL(activated(QString)), this, SLOT(comboBoxRadarSite(QString)));
+    connect(importData, SIGNAL(triggered()), this, SLOT(fileOpen3DData()));
+    connect(closeAction, SIGNAL(triggered()), this, SLOT(fileClose()));
 }
 
 void ZEVAGUI::restoreAnimationSelectors()
@@ -247,6 +272,7 @@ void ZEVAGUI::initialize()
     _backgroundTimer = new QTimer(this);
     connect(_backgroundTimer, SIGNAL(timeout()), this, SLOT(checkBackgroundStatus()));
     _backgroundTimer->start(BACKGROUND_CHECK_PERIOD_MS);
+    toggleLiveMode(_generalSettings->isLiveMode());
     updateBusyState();
     _splash.hide();
     if (_generalSettings->get3DDir().isEmpty()) {
@@ -326,6 +352,7 @@ ZEVAGUI::~ZEVAGUI()
     _animTimer = nullptr;
     delete _backgroundTimer;
     _backgroundTimer = nullptr;
+    updateData(ZEVADataFrame::Ptr());
     _animation.reset();
     _generalSettings->saveDisplayStates(_currentDisplayState);
     storeGeometryToSettings();
@@ -396,30 +423,6 @@ void ZEVAGUI::cameraReset(ZEVACameraInteractor* interactor)
     if (_currentViewAngle && _renderer && interactor)
         *_currentViewAngle = *interactor;
     comboBox_viewAngle->setCurrentIndex(1);
-}
-
-void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)
-{
-    if (_closing)
-        return;
-    for (int i = 0; i < _visualizationsInProgress.size(); ++i) {
-        if (_visualizationsInProgress.at(i).get() == visualization) {
-            _visualizationsInProgress.remove(i);
-            break;
-        }
-    }
-}
-
-void ZEVAGUI::dataStoreNewDataAvailable3d(ZEVADataStore*, QStringList const&, QStringList const&)
-{
-    if (_closing)
-        return;
-}
-
-void ZEVAGUI::dataStoreNewDataAvailable2d(ZEVADataStore*, QStringList const&, QStringList const&)
-{
-    if (_closing)
-        return;
 }
 
 bool ZEVAGUI::isBusy() const

@@ -11,6 +11,7 @@
 #include "ZEVADialogParentInterface.h"
 #include "ZEVADisplayState.h"
 #include "ZEVAGeneralSettings.h"
+#include "ZEVANewDataRelevance.h"
 #include "ZEVAPointWidgetObserver.h"
 #include "ZEVARenderer.h"
 #include "ZEVAViewAngle.h"
@@ -29,6 +30,8 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 class DisplayMode;
 class MorvaneStyle;
 class QCloseEvent;
@@ -38,6 +41,7 @@ class ZEVACursorToolDialog;
 class ZEVADoubleModeDialog;
 class ZEVAGeneralSettingsDialog;
 class ZEVAProductInformationDialog;
+class ZEVADataSelectionDialog;
 class ZEVAServiceStatusCheck;
 
 // The viewer's main window and controller: builds and owns every long-lived object of the viewer.
@@ -110,6 +114,58 @@ public slots:
     void applySettings();
     void clearGeoCache();
 
+public:
+    // --- ZEVAGuiShow.cpp: showing data ---
+    void updateData(ZEVADataFrame::Ptr newDataFrame);
+    void updateVisualization(bool force);
+    void setActiveData(ZEVAVisualization::Ptr visualization);
+    int visualizationsInProgress() const { return _visualizationsInProgress.size(); }
+
+    // --- ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data ---
+    void updateLiveMode();
+    void toggleLiveMode(bool live);
+    void updateAvailableSites();
+    void updateAvailableProducts();
+    void updateDataIdLabel(ZEVADataFrame::CPtr frame);
+    static QString getDataIdHistory(ZEVAFileLeaf::CPtr leaf);
+    // Seam for tests: runs the modal 3D data selector; the default is exec().
+    std::function<int(ZEVADataSelectionDialog&)> runDataSelection;
+
+public slots:
+    void fileOpen3DData();
+    void fileClose();
+    void comboBoxLiveMode(QString const& text);
+    void comboBoxRadarSite(QString const& site);
+
+private slots:
+    void on_comboBox_3DProduct_activated(int index);
+    void on_comboBox_2DProduct_activated(int index);
+
+public:
+    // --- ZEVAGuiPlayback.cpp: playback and animation controls ---
+    int getAnimTimeSpanInSecs() const;
+    int getAnimFrameIntervalInSecs() const;
+    int getAnimSpeedInSecs() const;
+    void startAnimTimer(int ms);
+    void updateAnimIcons();
+    void updateAnimControls();
+    bool isPlaying() const { return _playing; }
+    QTimer* animTimer() const { return _animTimer; }
+
+public slots:
+    void animVisibility(int state);
+    void animTimerEvent();
+    void toggleAnimControls(bool on);
+    void animPlay();
+    void animPrev();
+    void animNext();
+    void animSliderChanged(int value);
+    void animSliderReleased();
+    void comboBoxAnimTimeSpan(int index);
+    void comboBoxAnimInterval(int index);
+    void comboBoxAnimLoopMode(int index);
+    void comboBoxAnimSpeed(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -140,6 +196,8 @@ private:
     void createToolDialogs();
     void createTimers();
     void loadPlayIcons();
+    void connectAnimationControls();
+    void connectSelectors();
     void restoreAnimationSelectors();
     void hideOpacityControls();
     void stopTimers();
@@ -159,6 +217,45 @@ private:
     // --- ZEVAGuiActions.cpp ---
     void repointDataStore();
     void runHelpMenu(QMenu& menu);
+
+    // --- ZEVAGuiShow.cpp ---
+    void startVisualization(ZEVADataFrame::Ptr dataFrame);
+    void logDataDescription(ZEVAFileLeaf const& leaf) const;
+    void listInProgress(ZEVAVisualization::Ptr const& visualization);
+    void delistVisualization(ZEVAVisualization* visualization);
+    void dropVisualization(ZEVAVisualization::Ptr const& visualization);
+    void dropVisualizationsExcept(ZEVAVisualization::Ptr const& kept);
+    bool isInSequence(ZEVADataFrame::CPtr dataFrame) const;
+    void showFinishedVisualization(ZEVAVisualization::Ptr const& visualization);
+    void advancePlayback();
+    void showNewVisualization(ZEVAVisualization::Ptr const& visualization);
+    void clearView();
+    void resetCamera(ZEVAPoint3D const& position, double range, double maxTargetDistance);
+
+    // --- ZEVAGuiSelection.cpp ---
+    typedef ZEVANewDataRelevance::Kind DataKind;
+    struct NewDataNotification
+    {
+        DataKind kind;
+        QStringList added;
+        QStringList removed;
+    };
+    void newDataAvailable(DataKind kind, QStringList const& added, QStringList const& removed);
+    void handleNewData(NewDataNotification const& notification);
+    int countAddedForSelection(DataKind kind, QStringList const& added) const;
+    bool shownFrameUses(DataKind kind, QStringList const& removed) const;
+    void rescanArchiveSequence();
+    void selectedProduct3d(QString* product, QString* configuration) const;
+    QString selectedProduct2d() const;
+    void reportMissingSelection(QString const& site, QString const& product, QString const& configuration) const;
+    void loadArchiveSequence(ZEVAFileLeaf::Ptr const& leaf, QString const& product2d);
+    void changeArchiveProduct3d(int index);
+    void changeArchiveProduct2d();
+
+    // --- ZEVAGuiPlayback.cpp ---
+    void showSequencePosition();
+    void stopPlayback();
+    void storeAnimSelector(void (ZEVAGeneralSettings::*setter)(int), int index);
 
     QTimer* _initTimer;
     ZEVAGeneralSettings::Ptr _generalSettings;
@@ -193,6 +290,12 @@ private:
     // Set by the close handler: from then on notifications and finished visualizations are ignored.
     bool _closing;
     ZEVAServiceStatusCheck* _serviceCheck;
+
+    // --- ZEVAGuiShow.cpp: the visualization of the latest request for the 3D view ---
+    ZEVAVisualization::Ptr _requestedVisualization;
+
+    // --- ZEVAGuiSelection.cpp: notifications that arrived while one was being handled ---
+    QVector<NewDataNotification> _queuedNewData;
 };
 
 #endif

@@ -1,0 +1,146 @@
+// The main window in live mode on the X display: what it shows as product files come and go.
+#include "ZEVAGuiLiveTestSupport.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+class ZEVAGuiLiveTest : public ViewerTest
+{
+protected:
+    // Volumes of the test site every 5 minutes from 10:00 to 10:10, live mode stored.
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        for (int minutes : { 0, 5, 10 })
+            paths << write3d(at(minutes));
+        storeSettings(true);
+    }
+
+    int countOf(QString const& line) const { return history().count(line); }
+
+    QStringList paths;
+};
+
+TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10))) << history().join('\n').toStdString();
+    EXPECT_EQ(window->comboBox_liveMode->currentIndex(), 0);
+    EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
+    EXPECT_EQ(window->comboBox_3DProduct->currentData().toString(), "CAPPI - Z");
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 3 / 3");
+    EXPECT_EQ(window->horizontalSlider_animPosition->value(), 2);
+    EXPECT_NE(window->label_dataId->text(), "(No data available)");
+    EXPECT_TRUE(history().contains("Updating live data:"));
+    EXPECT_TRUE(history().contains("- KORPPOO/CAPPI/Z/2024-06-15 10:10:00"));
+    EXPECT_TRUE(history().contains("  and 3 h back with 5 min interval."));
+    EXPECT_TRUE(history().contains("- Frames loaded: 3"));
+    EXPECT_EQ(window->visualizationsInProgress(), 0);
+
+    // The 3D view is no longer empty: the volume is drawn in colour.
+    TestEnvironment::waitFor([&] { return colouredShareOfView() > 0.001; }, 5000);
+    EXPECT_GT(colouredShareOfView(), 0.001);
+    if (qEnvironmentVariableIsSet("ZEVA_KEEP_PICTURES")) {
+        QDir().mkpath("test-pictures");
+        window->grab().save("test-pictures/live-view.png");
+    }
+}
+
+TEST_F(ZEVAGuiLiveTest, NewerVolumeReplacesTheShownOne)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    write3d(at(15));
+    ASSERT_TRUE(waitUntilShown(at(15))) << history().join('\n').toStdString();
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 4 / 4");
+    EXPECT_EQ(countOf("Updating live data:"), 2);
+    EXPECT_EQ(window->visualizationsInProgress(), 0);
+}
+
+TEST_F(ZEVAGuiLiveTest, FilesOfAnotherSiteOrProductAndBrokenFilesChangeNothing)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    ZEVADataFrame::CPtr const shown = window->getCurrentDataFrame();
+    ZEVADataStore::Ptr const store = makeStore();
+
+    QString const otherSite = write3d(at(15), "VIHTI");
+    QString const otherProduct = write3d(at(15), SITE, SampleData::RAW_VELOCITY8);
+    writeBroken3d("broken.pro");
+    ASSERT_TRUE(waitForIndex(store, otherSite, true));
+    ASSERT_TRUE(waitForIndex(store, otherProduct, true));
+    settle();
+
+    EXPECT_EQ(window->getCurrentDataFrame(), shown);
+    EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
+    // The lists know the new site and product; the selection stays.
+    EXPECT_GE(window->comboBox_radarSite->findText("VIHTI"), 0);
+    EXPECT_GE(window->comboBox_3DProduct->findData("CAPPI - V"), 0);
+    EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
+    EXPECT_EQ(window->comboBox_3DProduct->currentData().toString(), "CAPPI - Z");
+}
+
+TEST_F(ZEVAGuiLiveTest, DeletedFilesShrinkTheSequence)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    ASSERT_TRUE(QFile::remove(paths.first()));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->label_animFrame->text() == "Frame: 2 / 2"; }))
+        << window->label_animFrame->text().toStdString();
+    EXPECT_TRUE(waitUntilShown(at(10)));
+
+    // Removing the newest volume goes back to the one before.
+    ASSERT_TRUE(QFile::remove(paths.last()));
+    EXPECT_TRUE(waitUntilShown(at(5)));
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 1 / 1");
+}
+
+TEST_F(ZEVAGuiLiveTest, FirstVolumeOfTheStoredSiteIsShownAtOnce)
+{
+    for (QString const& path : paths)
+        ASSERT_TRUE(QFile::remove(path));
+    startViewer();
+    EXPECT_TRUE(history().contains("Cannot visualize data:"));
+    EXPECT_FALSE(window->getCurrentDataFrame());
+
+    write3d(at(20));
+    ASSERT_TRUE(waitUntilShown(at(20))) << history().join('\n').toStdString();
+    EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
+}
+
+TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    // The first frame, then at once the second: the first request is superseded and never shown.
+    for (int frame : { 0, 1 }) {
+        QSignalBlocker blocker(window->horizontalSlider_animPosition);
+        window->horizontalSlider_animPosition->setValue(frame);
+        window->animTimerEvent();
+    }
+    EXPECT_EQ(window->visualizationsInProgress(), 1);
+    ASSERT_TRUE(waitUntilShown(at(5)));
+    settle(1000);
+    EXPECT_EQ(shownTime(), at(5));
+    EXPECT_EQ(window->visualizationsInProgress(), 0);
+    EXPECT_FALSE(window->isBusy());
+}
+
+TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    write3d(at(15));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->visualizationsInProgress() > 0; }, 10000));
+    window->close();
+    EXPECT_TRUE(history().contains("Shutting down..."));
+    EXPECT_FALSE(window->isVisible());
+    // Neither the aborted build nor a late notification reaches the closed window.
+    write3d(at(20));
+    settle(1000);
+    EXPECT_NE(shownTime(), at(20));
+    window.reset();
+}
+
+}
