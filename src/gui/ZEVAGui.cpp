@@ -186,6 +186,13 @@ void ZEVAGUI::createToolDialogs()
     _cursorTool.reset(new ZEVACursorToolDialog(this, this));
     _settingsDialog.reset(new ZEVAGeneralSettingsDialog(this, this));
     _extraWindow.reset(new ZEVADoubleModeDialog(this, nullptr));
+    connect(_productInformation.get(), SIGNAL(applyChanges()), this, SLOT(applyProductInfo()));
+    connect(_productInformation.get(), SIGNAL(finished(int)), this, SLOT(hideProductInfo()));
+    connect(_cursorTool.get(), SIGNAL(finished(int)), this, SLOT(hideCursorTool()));
+    connect(_extraWindow.get(), SIGNAL(finished(int)), this, SLOT(hideExtraWindow()));
+    connect(_settingsDialog.get(), SIGNAL(applyChanges()), this, SLOT(applySettings()));
+    connect(_settingsDialog.get(), SIGNAL(clearGeoCache()), this, SLOT(clearGeoCache()));
+    connect(_settingsDialog.get(), SIGNAL(finished(int)), this, SLOT(hideSettings()));
 }
 
 void ZEVAGUI::createTimers()
@@ -374,15 +381,6 @@ ZEVAGUI::~ZEVAGUI()
     logDebug("ZEVAGUI::~ZEVAGUI() finished.");
 }
 
-ZEVAColormap::CPtr ZEVAGUI::getCurrentColorMap() const
-{
-    Q_ASSERT(_productInformation);
-    ZEVAColormap::CPtr colormap = _productInformation->getColormap();
-    if (!colormap)
-        colormap.reset(new ZEVAColormap());
-    return colormap;
-}
-
 ZEVADataFrame::CPtr ZEVAGUI::getCurrentDataFrame() const
 {
     return _dataFrame;
@@ -403,14 +401,6 @@ ZEVAViewAngle::CPtr ZEVAGUI::getCurrentViewAngle() const
     return _currentViewAngle;
 }
 
-vtkSmartPointer<vtkDataSet> ZEVAGUI::getCurrentVTK3DDataSet() const
-{
-    if (_activeVisualization)
-        return _activeVisualization->getVTKDataSet();
-    logDebug("ZEVAGUI::getCurrentVTK3DDataSet(): Current VTK data set not found.");
-    return vtkSmartPointer<vtkDataSet>();
-}
-
 ZEVARenderer::Ptr ZEVAGUI::getCurrentRenderer() const
 {
     return _renderer;
@@ -424,14 +414,6 @@ ZEVAGeneralSettings::CPtr ZEVAGUI::getVisualizationGeneralSettings()
 ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
 {
     return _currentDisplayState;
-}
-
-void ZEVAGUI::pointWidgetUpdated(ZEVAPointWidget*, ZEVAPoint3D const& point)
-{
-    if (!_cursorTool)
-        return;
-    _cursorTool->newCursorPosition(point);
-    _cursorTool->updateValues();
 }
 
 bool ZEVAGUI::isBusy() const

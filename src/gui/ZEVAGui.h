@@ -35,6 +35,7 @@
 class DisplayMode;
 class MorvaneStyle;
 class QCloseEvent;
+class QMenu;
 class QTimer;
 class ZEVACursorToolDialog;
 class ZEVADoubleModeDialog;
@@ -94,6 +95,11 @@ public:
     int backgroundState() const { return _backgroundState; }
     bool isBusy() const;
 
+    // --- ZEVAGuiToolWindows.cpp: tool windows ---
+    void updateToolDialogs();
+    // Seam for tests: the data store the window shows data from.
+    ZEVADataStore::Ptr dataStore() const { return _dataStore; }
+
 public slots:
     void initialize();
 
@@ -110,15 +116,16 @@ public slots:
     void displayStatePresetItemApplied(int row);
     void viewAnglePresetItemApplied(int row);
 
+    // --- ZEVAGuiActions.cpp: settings, help, export and view actions ---
+    void applySettings();
+    void clearGeoCache();
+
 public:
     // --- ZEVAGuiShow.cpp: showing data ---
     void updateData(ZEVADataFrame::Ptr newDataFrame);
     void updateVisualization(bool force);
     void setActiveData(ZEVAVisualization::Ptr visualization);
     int visualizationsInProgress() const { return _visualizationsInProgress.size(); }
-
-    // --- ZEVAGuiToolWindows.cpp ---
-    void updateToolDialogs();
 
     // --- ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data ---
     void updateLiveMode();
@@ -180,6 +187,22 @@ private slots:
     void on_pushButton_RangeRingsVisible_clicked(bool checked);
     void on_pushButton_LandmarksVisible_clicked(bool checked);
 
+    // --- ZEVAGuiToolWindows.cpp ---
+    void on_productInfo_triggered();
+    void on_cursorTool_triggered();
+    void on_extraWindow_triggered();
+    void applyProductInfo();
+    void hideProductInfo();
+    void hideExtraWindow();
+    void hideCursorTool();
+    void hideSettings();
+
+    // --- ZEVAGuiActions.cpp ---
+    void on_settings_triggered();
+    void on_help_triggered();
+    void on_fullScreen_triggered();
+    void on_floatsHide_triggered();
+
 private:
     // --- ZEVAGui.cpp ---
     void initDisplayMode();
@@ -219,6 +242,13 @@ private:
     void recordCamera();
     void saveDisplayStatePresets();
     void saveViewAnglePresets();
+
+    // --- ZEVAGuiToolWindows.cpp ---
+    void showExtraWindow();
+
+    // --- ZEVAGuiActions.cpp ---
+    void repointDataStore();
+    void runHelpMenu(QMenu& menu);
 
     // --- ZEVAGuiShow.cpp ---
     void startVisualization(ZEVADataFrame::Ptr dataFrame);

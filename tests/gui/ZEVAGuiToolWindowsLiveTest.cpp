@@ -1,0 +1,58 @@
+// Product settings applied from the product information window while a volume is shown.
+#include "ZEVAGuiLiveTestSupport.h"
+
+#include "ZEVAProductInformationDialog.h"
+#include "TestLogCapture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+class ZEVAGuiToolWindowsLiveTest : public ViewerTest
+{
+};
+
+TEST_F(ZEVAGuiToolWindowsLiveTest, ChangedProductSettingsAreSavedAndReRenderedOnce)
+{
+    write3d(at(0));
+    storeSettings(true);
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(0)));
+    window->productInfo->trigger();
+    ZEVAProductInformationDialog* information = window->findChild<ZEVAProductInformationDialog*>();
+    QComboBox* rendering = information->findChild<QComboBox*>("renderCombo");
+    QPushButton* apply = information->findChild<QPushButton*>("applyButton");
+    ASSERT_TRUE(rendering && apply);
+    int const shownType = window->getCurrentDataFrame()->getProductSettings()->getRenderingType();
+    rendering->setCurrentIndex(shownType == ZEVAProductSettings::VOLUME ? 1 : 0);
+    int const lines = history().size();
+
+    {
+        TestLogCapture log;
+        QSignalSpy status(ZEVALog::Instance(), SIGNAL(statusAdd(QString, int)));
+        apply->click();
+        ASSERT_FALSE(status.isEmpty());
+        EXPECT_EQ("Product settings applied..", status.first().first().toString());
+        QStringList const applied = history().mid(lines);
+        ASSERT_GE(applied.size(), 2);
+        EXPECT_EQ("Product settings applied:", applied.first());
+        for (QString const& reason : applied.mid(1))
+            EXPECT_TRUE(reason.startsWith("- ")) << reason.toStdString();
+        EXPECT_EQ(1, log.lines().count("D: ZEVAGUI::updateVisualization() called."));
+    }
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_NE(shownType, window->getCurrentDataFrame()->getProductSettings()->getRenderingType());
+    ZEVAProductSettings stored;
+    ASSERT_TRUE(stored.load("CAPPI", "Z", ZEVADataType(SampleData::RAW_DBZ8)));
+    EXPECT_NE(shownType, stored.getRenderingType());
+
+    // The same settings once more: nothing to apply.
+    int const before = history().size();
+    apply->click();
+    EXPECT_EQ("No changes to apply..", window->statusbar->currentMessage());
+    EXPECT_EQ(before, history().size());
+}
+
+}
