@@ -396,8 +396,9 @@ void ZEVAProductInformationDialog::renderColorBar()
 
 void ZEVAProductInformationDialog::colorButtonEnable(QPushButton* button, double value)
 {
-    Q_ASSERT(_colormap);
-    QColor const color = _colormap->getColor(value);
+    // Settings can be shown before the first colour bar is built: swatches then take the default scale.
+    ZEVAColormap::CPtr const colormap = _colormap ? _colormap : ZEVAColormap::CPtr(new ZEVAColormap());
+    QColor const color = colormap->getColor(value);
     button->setAutoFillBackground(true);
     button->setText(BUTTON_TEXT);
     button->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); }")
