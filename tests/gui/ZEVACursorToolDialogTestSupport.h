@@ -168,7 +168,11 @@ protected:
         _fixture.reset(new VisualizationTestSupport::FrameFixture);
     }
 
-    static void TearDownTestSuite() { _fixture.reset(); }
+    static void TearDownTestSuite()
+    {
+        _fixture.reset();
+        ZEVAConfig::destroy();
+    }
 
     void SetUp() override
     {
