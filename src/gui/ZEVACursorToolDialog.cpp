@@ -5,6 +5,7 @@
 #include "ZEVADialogParentInterface.h"
 #include "ZEVAGeneralSettings.h"
 #include "ZEVAGridGeometry.h"
+#include "ZEVADialogPlacement.h"
 #include "ZEVALog.h"
 #include "ZEVAPointWidget.h"
 #include "ZEVARenderer.h"
@@ -27,6 +28,11 @@
 #include <cmath>
 
 namespace {
+
+ZEVADialogPlacement placement()
+{
+    return ZEVADialogPlacement("ZEVACursorToolDialog", ZEVAConfig::DIALOG_CURSORTOOL_POS, ZEVAConfig::DIALOG_CURSORTOOL_EXPANDED);
+}
 
 // Landmark markers stand this high above their landmark.
 double const LANDMARK_LIFT = 150.0;
@@ -474,36 +480,12 @@ void ZEVACursorToolDialog::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ZEVACursorToolDialog::storePosition()
 {
-    logDebug("Store ZEVACursorToolDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    settings->setValue(ZEVAConfig::DIALOG_CURSORTOOL_POS, saveGeometry());
-    settings->setValue(ZEVAConfig::DIALOG_CURSORTOOL_EXPANDED, _ui->expandButton->isChecked());
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
+    placement().store(*this, _ui->expandButton->isChecked());
 }
 
 void ZEVACursorToolDialog::restorePosition()
 {
-    logDebug("Restore ZEVACursorToolDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    QByteArray geometry;
-    if (settings->contains(ZEVAConfig::DIALOG_CURSORTOOL_POS)) {
-        logDebug("Previous dialog position found!");
-        geometry = settings->value(ZEVAConfig::DIALOG_CURSORTOOL_POS).toByteArray();
-    } else {
-        logDebug("Previous dialog position not found!");
-    }
-    bool const expanded = settings->value(ZEVAConfig::DIALOG_CURSORTOOL_EXPANDED, false).toBool();
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
-
-    // Outside the lock: a toggle runs a whole refresh.
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (_ui->expandButton->isChecked() != expanded)
-        _ui->expandButton->setChecked(expanded);
+    placement().restore(*this, _ui->expandButton);
 }
 
 ZEVAFile::CPtr ZEVACursorToolDialog::currentFile3d() const

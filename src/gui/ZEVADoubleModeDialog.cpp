@@ -2,15 +2,20 @@
 
 #include "ZEVACameraInteractor.h"
 #include "ZEVAConfig.h"
+#include "ZEVADialogPlacement.h"
 #include "ZEVALog.h"
 #include "ui_ZEVADoubleModeDialog.h"
 
 #include <QCloseEvent>
-#include <QSettings>
 
 #include <vtkRenderWindow.h>
 
 namespace {
+
+ZEVADialogPlacement placement()
+{
+    return ZEVADialogPlacement("ZEVADoubleModeDialog", ZEVAConfig::DIALOG_EXTRAWIN_POS);
+}
 
 void logDebug(QString const& line)
 {
@@ -210,26 +215,10 @@ void ZEVADoubleModeDialog::applyViewAngle()
 
 void ZEVADoubleModeDialog::storePosition()
 {
-    logDebug("Store ZEVADoubleModeDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    settings->setValue(ZEVAConfig::DIALOG_EXTRAWIN_POS, saveGeometry());
-    settings->endGroup();
-    ZEVAConfig::instance()->releaseAfterSave("the extra window's position");
+    placement().store(*this);
 }
 
 void ZEVADoubleModeDialog::restorePosition()
 {
-    logDebug("Restore ZEVADoubleModeDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    QVariant const geometry = settings->value(ZEVAConfig::DIALOG_EXTRAWIN_POS);
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
-    if (!geometry.isValid()) {
-        logDebug("Previous dialog position not found!");
-        return;
-    }
-    logDebug("Previous dialog position found!");
-    restoreGeometry(geometry.toByteArray());
+    placement().restore(*this);
 }

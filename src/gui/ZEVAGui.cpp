@@ -6,6 +6,7 @@
 #include "ZEVACameraInteractor.h"
 #include "ZEVAConfig.h"
 #include "ZEVACursorToolDialog.h"
+#include "ZEVADialogPlacement.h"
 #include "ZEVADoubleModeDialog.h"
 #include "ZEVAGeneralSettingsDialog.h"
 #include "ZEVALog.h"
@@ -154,22 +155,12 @@ void ZEVAGUI::applyWidgetStyle()
 
 void ZEVAGUI::restoreGeometryFromSettings()
 {
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    if (settings->contains(ZEVAConfig::DIALOG_MAINWINDOW_POS))
-        restoreGeometry(settings->value(ZEVAConfig::DIALOG_MAINWINDOW_POS).toByteArray());
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
+    ZEVADialogPlacement("main window", ZEVAConfig::DIALOG_MAINWINDOW_POS).restore(*this);
 }
 
 void ZEVAGUI::storeGeometryToSettings()
 {
-    logDebug("Store main window location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    settings->setValue(ZEVAConfig::DIALOG_MAINWINDOW_POS, saveGeometry());
-    settings->endGroup();
-    ZEVAConfig::instance()->releaseAfterSave("main window location");
+    ZEVADialogPlacement("main window", ZEVAConfig::DIALOG_MAINWINDOW_POS).store(*this);
 }
 
 void ZEVAGUI::prepareRenderWindow()

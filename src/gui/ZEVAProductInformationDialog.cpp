@@ -3,13 +3,13 @@
 #include "ZEVAConfig.h"
 #include "ZEVADataFrame.h"
 #include "ZEVAGeneralSettings.h"
+#include "ZEVADialogPlacement.h"
 #include "ZEVALog.h"
 
 #include "ui_ZEVAProductInformationDialog.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QSignalBlocker>
 
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -18,6 +18,11 @@
 #include <vtkScalarBarActor.h>
 
 namespace {
+
+ZEVADialogPlacement placement()
+{
+    return ZEVADialogPlacement("ZEVAProductInformationDialog", ZEVAConfig::DIALOG_PRODUCTINFO_POS, ZEVAConfig::DIALOG_PRODUCTINFO_EXPANDED);
+}
 
 const int DEFAULT_SURFACE_OPACITY = 100;
 const double VALUE_STEP = 0.5;
@@ -505,36 +510,12 @@ void ZEVAProductInformationDialog::getGroupPointers(int group, QCheckBox** check
 
 void ZEVAProductInformationDialog::storePosition()
 {
-    logDebug("Store ZEVAProductInformationDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    settings->setValue(ZEVAConfig::DIALOG_PRODUCTINFO_POS, saveGeometry());
-    settings->setValue(ZEVAConfig::DIALOG_PRODUCTINFO_EXPANDED, _ui->expandButton->isChecked());
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
+    placement().store(*this, _ui->expandButton->isChecked());
 }
 
 void ZEVAProductInformationDialog::restorePosition()
 {
-    logDebug("Restore ZEVAProductInformationDialog location..");
-    QSettings* settings = ZEVAConfig::instance()->get();
-    settings->beginGroup(ZEVAConfig::DIALOG_GROUP);
-    QByteArray geometry;
-    if (settings->contains(ZEVAConfig::DIALOG_PRODUCTINFO_POS)) {
-        logDebug("Previous dialog position found!");
-        geometry = settings->value(ZEVAConfig::DIALOG_PRODUCTINFO_POS).toByteArray();
-    } else {
-        logDebug("Previous dialog position not found!");
-    }
-    bool const expanded = settings->value(ZEVAConfig::DIALOG_PRODUCTINFO_EXPANDED, false).toBool();
-    settings->endGroup();
-    ZEVAConfig::instance()->release();
-
-    // Outside the lock: a toggle runs a whole update.
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (_ui->expandButton->isChecked() != expanded)
-        _ui->expandButton->setChecked(expanded);
+    placement().restore(*this, _ui->expandButton);
 }
 
 void ZEVAProductInformationDialog::mouseDoubleClickEvent(QMouseEvent* event)

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,14 +87,25 @@ protected:
         return largest;
     }
 
-    // File > Quit through the keyboard, as an operator would.
+    // File > Quit through the keyboard, as an operator would; the key goes out once the menu is open.
     bool quitThroughMenu(QString const& window)
     {
-        xdotool({ "windowfocus", "--sync", window });
-        xdotool({ "key", "--window", window, "alt+f" });
-        QThread::msleep(500);
-        xdotool({ "key", "q" });
-        return _viewer.waitForFinished(30000) && _viewer.exitStatus() == QProcess::NormalExit;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int const shown = visibleWindows().size();
+            xdotool({ "windowfocus", "--sync", window });
+            xdotool({ "key", "--window", window, "alt+f" });
+            TestEnvironment::waitFor([&] { return visibleWindows().size() > shown; }, 5000);
+            xdotool({ "key", "q" });
+            if (_viewer.waitForFinished(10000))
+                return _viewer.exitStatus() == QProcess::NormalExit;
+        }
+        return false;
+    }
+
+    QStringList visibleWindows()
+    {
+        return xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()), "" })
+            .split('\n', Qt::SkipEmptyParts);
     }
 
     QTemporaryDir _dir;
