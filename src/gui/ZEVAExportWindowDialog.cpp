@@ -393,7 +393,8 @@ bool ZEVAExportWindowDialog::paintFitted(QPrinter& printer, QPixmap const& pictu
     QSize const fitted = picture.size().scaled(viewport.size(), Qt::KeepAspectRatio);
     painter.setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
     painter.setWindow(picture.rect());
-    painter.drawPixmap(0, 0, picture);
+    // The PDF engine takes 32-bit pictures as they are; other formats may come out black.
+    painter.drawImage(0, 0, picture.toImage().convertToFormat(QImage::Format_RGB32));
     return painter.end();
 }
 
