@@ -85,6 +85,17 @@ TEST_F(ExportWindowSnapshotTest, WithoutDataOnlyCancelWorksAndTheNameIsGeneric)
     EXPECT_EQ(QString("Export window"), dialog.windowTitle());
 }
 
+TEST_F(ExportWindowSnapshotTest, FirstPreviewShowsTheStormAtTheMainViewSize)
+{
+    showStorm();
+    ZEVAExportWindowDialog dialog(nullptr, mainWindow.get());
+    ASSERT_TRUE(waitForPreview(dialog));
+    QImage const preview = dialog.getFullSizeImage().toImage();
+    keepPicture(preview, "export-preview-first.png");
+    EXPECT_EQ(MAIN_VIEW_SIZE, preview.size());
+    EXPECT_GT(drawnMiddle(preview), 0.15);
+}
+
 TEST_F(ExportWindowSnapshotTest, SavedPictureHasTheChosenFormatSizeAndStorm)
 {
     showStorm();
@@ -129,7 +140,6 @@ TEST_F(ExportWindowSnapshotTest, SavedPictureHasTheChosenFormatSizeAndStorm)
     ASSERT_EQ(QSize(1024, 768), png.size());
     EXPECT_GT(drawnMiddle(png), 0.15);
     keepPicture(png, "export-saved-1024x768.png");
-    keepPicture(dialog.getFullSizeImage().toImage(), "export-preview-full.png");
     // The next proposal in the same directory is numbered after what is there: storm names do not count.
     EXPECT_TRUE(dialog.getSaveFileName(".png").endsWith("_Z.01.png"));
 }
@@ -169,6 +179,10 @@ TEST_F(ExportWindowSnapshotTest, PrintToPdfGivesOneLandscapePageWithThePicture)
     QString const pdf = out.filePath("print.pdf");
     ZEVAExportWindowDialog dialog(nullptr, mainWindow.get());
     ASSERT_TRUE(waitForPreview(dialog));
+    // What is printed is the picture of the latest preview: one with the compass switched.
+    QCheckBox* compass = dialog.findChild<QCheckBox*>("compassCheckBox");
+    compass->toggle();
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return compass->isEnabled(); }, 60000));
     QString proposed;
     ZEVAExportWindowDialog::setPrintChooser([&](QPrinter& printer, QWidget*) {
         proposed = printer.outputFileName();
@@ -200,6 +214,11 @@ TEST_F(ExportWindowSnapshotTest, PrintToPdfGivesOneLandscapePageWithThePicture)
     // The page is white around the picture, and the picture shows the storm.
     EXPECT_EQ(QColor(Qt::white), QColor(page.pixel(page.width() - 2, page.height() - 2)));
     EXPECT_GT(drawnMiddle(page), 0.15);
+    int light = 0;
+    for (int y = page.height() / 4; y < page.height() * 3 / 4; ++y)
+        for (int x = page.width() / 4; x < page.width() * 3 / 4; ++x)
+            light += qGray(page.pixel(x, y)) > 200;
+    EXPECT_GT(light, page.width() * page.height() / 4 / 4) << "the picture's light background is on the page";
 }
 
 TEST_F(ExportWindowSnapshotTest, OptionsAreStoredOnCancelAndTheMainViewIsUnchanged)
