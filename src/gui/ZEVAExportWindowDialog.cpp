@@ -304,7 +304,10 @@ void ZEVAExportWindowDialog::showPreviewImage()
 {
     QImage const picture = generateImage();
     _fullSizeImage = QPixmap::fromImage(picture);
-    QSize const area = _ui->graphicsView->size();
+    // Inside the view's fixed frame, so that the whole picture shows without scroll bars, even
+    // before the window is laid out.
+    int const frame = 2 * _ui->graphicsView->frameWidth();
+    QSize const area = _ui->graphicsView->maximumSize() - QSize(frame, frame);
     _previewImage = _fullSizeImage.isNull()
         ? QPixmap()
         : _fullSizeImage.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -178,6 +178,9 @@ TEST_F(ExportWindowBackgroundTest, PresetsComeFromTheBackgroundAccountWithoutSwi
     EXPECT_EQ(QString("From the south"), child<QComboBox>(dialog, "viewAngleCombo")->currentText());
     EXPECT_EQ(QStringList({ "Default" }), itemsOf(child<QComboBox>(dialog, "displayStateCombo")));
     EXPECT_EQ(ownFile, QSettings().fileName());
+    dialog.show();
+    QDir().mkpath("test-pictures");
+    dialog.grab().save("test-pictures/export-window-background-tab.png");
     EXPECT_EQ(QStringList({ "(none)", "MAX", "VIL", "SRI", "PPI" }), itemsOf(child<QComboBox>(dialog, "prod1Combo")));
     EXPECT_EQ(ZEVADataSelectionDialog::zevaTypeToName("Z"), child<QLabel>(dialog, "prod1Label")->text());
     EXPECT_EQ(ZEVADataSelectionDialog::zevaTypeToName("V"), child<QLabel>(dialog, "prod3Label")->text());

@@ -243,6 +243,8 @@ TEST_F(ExportWindowSnapshotTest, OptionsAreStoredOnCancelAndTheMainViewIsUnchang
         EXPECT_EQ(1200, dialog.getFullSizeImage().height());
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return size->isEnabled(); }, 60000));
         keepPicture(dialog.getFullSizeImage().toImage(), "export-preview-legend-colorbar.png");
+        dialog.show();
+        keepPicture(dialog.grab().toImage(), "export-window-snapshot-tab.png");
         dialog.findChild<QPushButton*>("pushButton2")->click();
         EXPECT_EQ(QDialog::Rejected, dialog.result());
         // The on-screen view was never touched while the window was open.
