@@ -56,7 +56,6 @@ ZEVAExportWindowDialog::ZEVAExportWindowDialog(QWidget* parent, ZEVADialogParent
     , _busy(false)
     , _copyTimeout(new QTimer(this))
 {
-    _exportSettings.load();
     _ui->setupUi(this);
     connect(_ui->tabWidget, &QTabWidget::currentChanged, this, &ZEVAExportWindowDialog::changeTab);
     setSizeGripEnabled(false);
