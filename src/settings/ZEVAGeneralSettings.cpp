@@ -435,3 +435,13 @@ bool ZEVAGeneralSettings::saveViewAngles(ZEVAViewAngle::Ptr current) const
     ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::saveViewAngles() finished.");
     return saved;
 }
+
+void ZEVAGeneralSettings::loadPresetsFromFile(QString const& path)
+{
+    ZEVALog::Instance()->logDebug("ZEVAGeneralSettings::loadPresetsFromFile() called: " + path);
+    QSettings settings(path, QSettings::NativeFormat);
+    ZEVADisplayState unusedState;
+    ZEVAPresetList<ZEVADisplayState>::read(displayStatePresets(), settings, unusedState, _displayStates);
+    ZEVAViewAngle unusedAngle;
+    ZEVAPresetList<ZEVAViewAngle>::read(viewAnglePresets(), settings, unusedAngle, _viewAngles);
+}

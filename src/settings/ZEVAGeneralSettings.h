@@ -59,6 +59,9 @@ public:
     bool saveDisplayStates(boost::shared_ptr<ZEVADisplayState> current) const;
     void loadViewAngles(boost::shared_ptr<ZEVAViewAngle> current);
     bool saveViewAngles(boost::shared_ptr<ZEVAViewAngle> current) const;
+    // Both preset lists from the settings file at that path (another account's), without the
+    // configuration lock; the current entries of that file are not kept.
+    void loadPresetsFromFile(QString const& path);
 
     bool isLiveMode() const { return _liveMode; }
     void setLiveMode(bool on) { _liveMode = on; }

@@ -34,13 +34,19 @@ public:
     // Sets current from entry 0 and appends the presets that follow.
     static void load(Layout const& layout, Entry& current, QList<EntryPtr>& presets)
     {
-        QSettings* settings = ZEVAConfig::instance()->get();
-        settings->beginGroup(layout.group);
-        int const count = settings->beginReadArray(layout.array);
+        read(layout, *ZEVAConfig::instance()->get(), current, presets);
+        ZEVAConfig::instance()->release();
+    }
+
+    // The same from a settings object the caller holds, e.g. another account's file.
+    static void read(Layout const& layout, QSettings& settings, Entry& current, QList<EntryPtr>& presets)
+    {
+        settings.beginGroup(layout.group);
+        int const count = settings.beginReadArray(layout.array);
         for (int i = 0; i < count; ++i) {
-            settings->setArrayIndex(i);
+            settings.setArrayIndex(i);
             EntryPtr entry(new Entry());
-            layout.read(*settings, *entry);
+            layout.read(settings, *entry);
             if (i == 0) {
                 layout.assign(current, *entry);
                 continue;
@@ -49,9 +55,8 @@ public:
             ZEVALog::Instance()->logDebug("name=" + entry->getName());
             presets.append(entry);
         }
-        settings->endArray();
-        settings->endGroup();
-        ZEVAConfig::instance()->release();
+        settings.endArray();
+        settings.endGroup();
     }
 
     // Replaces the stored array by current and the presets; false when the file was not written.

@@ -95,6 +95,8 @@ public:
     vtkSmartPointer<ZEVACameraInteractor> getCameraInteractor() const;
     vtkSmartPointer<ZEVAPointWidget> getPointWidget() const;
 
+    // The window the scene was built on; not owned.
+    vtkRenderWindow* getRenderWindow() const { return _window; }
     ZEVAVisualizationPipelineItem::Ptr getCurrentVisualization() const { return _currentVisualization; }
     // The frame and settings of the last setInfoData; empty before it.
     ZEVADataFrame::CPtr getInfoFrame() const { return _infoFrame; }
