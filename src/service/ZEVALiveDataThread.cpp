@@ -269,6 +269,9 @@ bool ZEVALiveDataThread::render(QString const& file, bool triggeredBy2D)
                        .filePath(outputFileName(leaf->getSite(), leaf->getConfiguration(), leaf->getName(),
                                                 background->getOutputFileExtension()));
 
+    // The visualizer reads the settings files again rather than copying this pass's settings: a
+    // change written since the pass began (a later job of the same pass, a slow data frame) reaches
+    // this picture.
     _visualizer->initVisualization();
     if (!_visualizer->canVisualize(frame, triggeredBy2D) && !ZEVABackgroundSettings::isNo2DProduct(product2d))
         return false;

@@ -6,6 +6,7 @@
 #include "ZEVALog.h"
 #include "ZEVASampleReader.h"
 #include "ZEVAUnits.h"
+#include "ZEVAValidSampleAveraging.h"
 #include "ZEVAVisualStyle.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 #include <vtkContourFilter.h>
 #include <vtkDataSet.h>
 #include <vtkImageData.h>
-#include <vtkImageGaussianSmooth.h>
-#include <vtkImageShrink3D.h>
 #include <vtkImageThreshold.h>
 #include <vtkLookupTable.h>
 #include <vtkPiecewiseFunction.h>
@@ -45,8 +44,6 @@ QString const CLASS_NAME = QStringLiteral("ZEVA3DVisualElement");
 
 int const MAX_SHRINK = 4;
 double const MAX_SMOOTH = 10.0;
-double const SMOOTH_RADIUS_FACTOR = 3.0;
-int const SHRINK_THREADS = 2;
 int const STRIP_MAX_LENGTH = 99999;
 
 int const LUT_ENTRIES = 256;
@@ -73,17 +70,11 @@ double clampSmooth(double amount)
     return amount > MAX_SMOOTH ? MAX_SMOOTH : (amount > 0.0 ? amount : 0.0);
 }
 
-// floor((1 - factor) / 2): centres the averaged block on its output sample.
-int shrinkShift(int factor)
-{
-    return static_cast<int>(std::floor((1 - factor) / 2.0));
-}
-
 // The samples left along an axis of that many points after a shifted shrink, as the shrink stage
 // lays its output: from ceil(-shift / factor) to floor((points - shift - factor) / factor).
 int shrunkPoints(int points, int factor)
 {
-    int const shift = shrinkShift(factor);
+    int const shift = ZEVAValidSampleAveraging::shrinkShift(factor);
     int const first = static_cast<int>(std::ceil(-shift / static_cast<double>(factor)));
     int const last = static_cast<int>(std::floor((points - shift - factor) / static_cast<double>(factor)));
     return qMax(0, last - first + 1);
@@ -173,29 +164,8 @@ vtkSmartPointer<vtkAlgorithm> thresholdStage(vtkImageData* samples, ZEVADataType
     return threshold;
 }
 
-vtkSmartPointer<vtkAlgorithm> shrinkStage(vtkAlgorithm* input, int shrinkH, int shrinkV)
-{
-    vtkSmartPointer<vtkImageShrink3D> const shrink = vtkSmartPointer<vtkImageShrink3D>::New();
-    shrink->SetInputConnection(input->GetOutputPort());
-    shrink->AveragingOn();
-    shrink->SetNumberOfThreads(SHRINK_THREADS);
-    shrink->SetShrinkFactors(shrinkH, shrinkH, shrinkV);
-    shrink->SetShift(shrinkShift(shrinkH), shrinkShift(shrinkH), shrinkShift(shrinkV));
-    return shrink;
-}
-
-vtkSmartPointer<vtkAlgorithm> smoothStage(vtkAlgorithm* input, double amount, int shrinkH, int shrinkV)
-{
-    vtkSmartPointer<vtkImageGaussianSmooth> const smooth = vtkSmartPointer<vtkImageGaussianSmooth>::New();
-    smooth->SetInputConnection(input->GetOutputPort());
-    smooth->SetDimensionality(3);
-    smooth->SetRadiusFactors(SMOOTH_RADIUS_FACTOR, SMOOTH_RADIUS_FACTOR, SMOOTH_RADIUS_FACTOR);
-    smooth->SetStandardDeviations(amount / shrinkH, amount / shrinkH, amount / shrinkV);
-    return smooth;
-}
-
 // The data chain of the file: threshold to the quantity's raw range, then optional shrink and
-// smoothing, run to its end. Empty when the file cannot be read.
+// smoothing of the valid samples, run to its end. Empty when the file cannot be read.
 vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile, int shrinkH, int shrinkV,
                                                  double smooth, ZEVAVisualElement::AbortFlag const& abort)
 {
@@ -220,17 +190,23 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
     ZEVAVisualElement::AbortWatch watch(abort);
     vtkSmartPointer<vtkAlgorithm> last = thresholdStage(samples, dataFile->getDataType());
     watch.watch(last);
+    bool const shrinks = shrinkH > 1 || shrinkV > 1;
+    bool const smooths = smooth > 0.0;
+    ZEVAValidSampleAveraging averaging(last, samples->GetScalarType());
     ZEVALog::Instance()->logDebug("Shrink filter: factor=(1/" + QString::number(shrinkH) + ", 1/" + QString::number(shrinkV) + ")");
-    if (shrinkH > 1 || shrinkV > 1) {
+    if (shrinks) {
         ZEVALog::Instance()->logDebug("Applying shrink filter..");
-        last = shrinkStage(last, shrinkH, shrinkV);
-        watch.watch(last);
+        averaging.addShrink(shrinkH, shrinkV);
     }
     ZEVALog::Instance()->logDebug("Smooth filter: amount=" + number(smooth));
-    if (smooth > 0.0) {
+    if (smooths) {
         ZEVALog::Instance()->logDebug("Applying smooth filter..");
-        last = smoothStage(last, smooth, shrinkH, shrinkV);
-        watch.watch(last);
+        averaging.addSmoothing(smooth / shrinkH, smooth / shrinkV);
+    }
+    if (shrinks || smooths) {
+        last = averaging.result();
+        for (vtkAlgorithm* stage : averaging.stages())
+            watch.watch(stage);
     }
     last->Update();
     ZEVALog::Instance()->logDebug("..3d data read in " + ZEVAVisualStyle::elapsedSeconds(timer) + " seconds.");

@@ -22,8 +22,9 @@ class vtkVolumeProperty;
 // Data chain, rebuilt whenever the parameters change, shown or not: the whole file is read and its
 // size checked against its header, the samples become image data in grid units (sample i, j, k at
 // i, j, 5k), values outside the quantity's raw range become 0 (no data), then the grid is shrunk
-// (averaging) and smoothed (Gaussian) as the parameters ask. The result keeps raw values; it is
-// also the data set the cursor tool and the product information probe.
+// (averaging) and smoothed (Gaussian) as the parameters ask, both over valid samples only, so that
+// no data never reads as the bottom of the raw scale (ZEVAValidSampleAveraging). The result keeps
+// raw values; it is also the data set the cursor tool and the product information probe.
 //
 // Display chain, built over the data while the layer is shown and has no prop: in surface mode
 // contour, triangle and strip filters with one contour per iso-surface, coloured by a lookup table

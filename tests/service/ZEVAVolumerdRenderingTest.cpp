@@ -1,5 +1,6 @@
 // The service end to end: product files dropped into watched directories become image files.
 #include "SampleData.h"
+#include "PixelClassification.h"
 #include "ServiceSandbox.h"
 #include "TestEnvironment.h"
 #include "ZEVADisplayState.h"
@@ -206,9 +207,7 @@ int colouredPixels(QImage const& image)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = image.width() / 8; x < image.width(); ++x) {
             QColor colour = image.pixelColor(x, y);
-            int high = qMax(colour.red(), qMax(colour.green(), colour.blue()));
-            int low = qMin(colour.red(), qMin(colour.green(), colour.blue()));
-            if (high - low > 80)
+            if (PixelClassification::isColoured(colour.redF(), colour.greenF(), colour.blueF(), 80 / 255.0))
                 ++count;
         }
     }

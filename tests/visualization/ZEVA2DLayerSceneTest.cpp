@@ -7,6 +7,7 @@
 #include "ZEVARadarRingsElement.h"
 
 #include "FlatLayerTestSupport.h"
+#include "PixelClassification.h"
 #include "SampleData.h"
 #include "VisualizationTestSupport.h"
 #include "ZEVARenderTestSupport.h"
@@ -51,12 +52,6 @@ ZEVAPoint3D placed(vtkProp* prop, double x, double y)
     double world[4];
     prop3D->GetMatrix()->MultiplyPoint(local, world);
     return ZEVAPoint3D(world[0], world[1], world[2]);
-}
-
-// A colour of the product's scale, told from terrain, background, lines and the whitish volume.
-bool isSaturated(Colour const& c)
-{
-    return std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b }) > 0.3;
 }
 
 // Opaque ground 400 m above the 2D layer's plane, wider than the product.
@@ -188,7 +183,7 @@ protected:
     static int saturatedPixels(vtkImageData* image)
     {
         int count = 0;
-        forEachPixel(image, Region{ 0.0, 0.0, 1.0, 1.0 }, [&](Colour const& c) { count += isSaturated(c) ? 1 : 0; });
+        forEachPixel(image, Region{ 0.0, 0.0, 1.0, 1.0 }, [&](Colour const& c) { count += PixelClassification::isColoured(c.r, c.g, c.b, 0.3) ? 1 : 0; });
         return count;
     }
 

@@ -14,7 +14,11 @@
 #include <vtkContourFilter.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkImageCast.h>
 #include <vtkImageGaussianSmooth.h>
+#include <vtkImageMask.h>
+#include <vtkImageMathematics.h>
+#include <vtkImageShiftScale.h>
 #include <vtkImageShrink3D.h>
 #include <vtkImageThreshold.h>
 #include <vtkPointData.h>
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -279,7 +284,9 @@ TEST_F(ZEVA3DVisualElementTest, SmoothingAmountIsClampedAndScaledByTheShrinkFact
 }
 
 // The chain of a shown surface runs from the mapper through the display filters to the last data
-// stage and on to the threshold: threshold, shrink and smoothing in this order, each only when used.
+// stage and on to the threshold. Shrink and smoothing, each only when used, work on the samples as
+// floats beside a grid of their weights; the mean of the valid samples is masked to where there is
+// data and rounded back to the raw type.
 TEST_F(ZEVA3DVisualElementTest, DataChainStagesFollowTheParameters)
 {
     ZEVAFile::CPtr const file = files.constant(smallGrid(12, 12, 8), 100);
@@ -299,10 +306,19 @@ TEST_F(ZEVA3DVisualElementTest, DataChainStagesFollowTheParameters)
         element.invalidate();
         element.update(params(file, c.shrinkH, c.shrinkV, c.smooth), true, noAbort);
         std::vector<vtkAlgorithm*> const chain = surfaceChain(element.getProp());
+        bool const averages = c.shrinks || c.smooths;
         // mapper, stripper, triangle filter, contour filter, then the data stages and the samples' producer
-        ASSERT_EQ(4u + 1u + (c.shrinks ? 1u : 0u) + (c.smooths ? 1u : 0u) + 1u, chain.size());
+        size_t const averagingStages = averages ? 4u + (c.shrinks ? 1u : 0u) + (c.smooths ? 1u : 0u) : 0u;
+        ASSERT_EQ(4u + averagingStages + 1u + 1u, chain.size());
         EXPECT_TRUE(vtkContourFilter::SafeDownCast(chain[3]));
         size_t stage = 4;
+        if (averages) {
+            vtkImageShiftScale* rounding = vtkImageShiftScale::SafeDownCast(chain[stage++]);
+            ASSERT_TRUE(rounding);
+            EXPECT_EQ(VTK_UNSIGNED_CHAR, rounding->GetOutputScalarType());
+            EXPECT_TRUE(vtkImageMask::SafeDownCast(chain[stage++]));
+            EXPECT_TRUE(vtkImageMathematics::SafeDownCast(chain[stage++]));
+        }
         if (c.smooths) {
             EXPECT_TRUE(vtkImageGaussianSmooth::SafeDownCast(chain[stage++]));
         }
@@ -312,8 +328,51 @@ TEST_F(ZEVA3DVisualElementTest, DataChainStagesFollowTheParameters)
             EXPECT_TRUE(shrink->GetAveraging());
             EXPECT_EQ(2, shrink->GetNumberOfThreads());
         }
+        if (averages) {
+            EXPECT_TRUE(vtkImageCast::SafeDownCast(chain[stage++]));
+        }
         EXPECT_TRUE(vtkImageThreshold::SafeDownCast(chain[stage]));
         EXPECT_EQ(element.getVTKDataSet().GetPointer(), vtkDataSet::SafeDownCast(chain[4]->GetOutputDataObject(0)));
+    }
+}
+
+// Shrink and smoothing average valid samples only: next to no data a sample keeps its own value
+// instead of being pulled towards raw 0, the bottom of the scale (for radial velocity the strongest
+// motion towards the radar). A shrunk block holds data when at least half of it did; smoothing
+// leaves no data where it was.
+TEST_F(ZEVA3DVisualElementTest, AveragingLeavesNoDataOut)
+{
+    // An 8 x 8 x 4 grid: columns 0-3 hold 200 (an echo receding from the radar), columns 4-7 no data,
+    // except column 4 of the lowest level, which holds 200 too.
+    SampleData::SampleProduct const sampleFile = smallGrid(8, 8, 4);
+    std::vector<unsigned> samples;
+    for (int k = 0; k < sampleFile.zPoints; ++k)
+        for (int j = 0; j < sampleFile.yPoints; ++j)
+            for (int i = 0; i < sampleFile.xPoints; ++i)
+                samples.push_back(i < 4 || (i == 4 && k == 0) ? 200 : 0);
+    ZEVAFile::CPtr const file = files.withSamples(sampleFile, samples);
+    struct Case
+    {
+        int shrinkH;
+        double smooth;
+    };
+    Case const cases[] = { { 2, 0.0 }, { 1, 1.5 }, { 2, 2.0 }, { 4, 1.0 } };
+    for (Case const& c : cases) {
+        element.invalidate();
+        element.update(params(file, c.shrinkH, 1, c.smooth), false, noAbort);
+        ASSERT_TRUE(data()) << c.shrinkH << " " << c.smooth;
+        vtkDataArray* scalars = data()->GetPointData()->GetScalars();
+        for (vtkIdType id = 0; id < data()->GetNumberOfPoints(); ++id) {
+            double const* p = data()->GetPoint(id);
+            // A block of the shrunk grid holds the columns from x + floor((1 - factor) / 2) on.
+            double const firstColumn = p[0] + std::floor((1 - c.shrinkH) / 2.0);
+            double const echoShare = std::clamp((4.0 - firstColumn) / c.shrinkH, 0.0, 1.0);
+            double const expected = echoShare >= 0.5 ? 200.0 : 0.0;
+            if (p[2] > 0.0)
+                EXPECT_EQ(expected, scalars->GetComponent(id, 0)) << c.shrinkH << " " << c.smooth << " at x " << p[0];
+            else
+                EXPECT_TRUE(scalars->GetComponent(id, 0) == 0.0 || scalars->GetComponent(id, 0) == 200.0);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ZEVAVisualStyle.h"
 #include "ZEVAVisualization.h"
 
+#include "PixelClassification.h"
 #include "TestEnvironment.h"
 #include "VisualizationTestSupport.h"
 
@@ -138,9 +139,7 @@ double colourful(vtkImageData* image, Region const& region)
     int coloured = 0;
     forEachPixel(image, region, [&](Colour const& c) {
         ++all;
-        double const high = std::max({ c.r, c.g, c.b });
-        double const low = std::min({ c.r, c.g, c.b });
-        coloured += high - low > 0.25;
+        coloured += PixelClassification::isColoured(c.r, c.g, c.b, 0.25);
     });
     return all ? double(coloured) / all : 0.0;
 }
