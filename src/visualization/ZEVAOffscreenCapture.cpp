@@ -23,6 +23,7 @@ ZEVAOffscreenCapture::Scene ZEVAOffscreenCapture::sceneOf(ZEVARenderer const& vi
     scene.colorScale = view.isColorScaleShown();
     scene.compass = view.isCompassShown();
     scene.night = view.isNightMode();
+    scene.shownIn = view.getRenderWindow();
     return scene;
 }
 
@@ -34,6 +35,8 @@ vtkSmartPointer<vtkImageData> ZEVAOffscreenCapture::capture(Scene const& scene, 
                                           .arg(height));
         return nullptr;
     }
+    if (scene.shownIn)
+        scene.shownIn->ReleaseGraphicsResources(scene.shownIn);
     ZEVALog::Instance()->logDebug("Creating offscreen render window..");
     vtkSmartPointer<vtkRenderWindow> window = createWindow(width, height);
     // The window does not own its interactor.

@@ -40,6 +40,9 @@ public:
         bool colorScale = true;
         bool compass = true;
         bool night = false;
+        // The window that shows the item now, if any: the item's OpenGL resources there are released
+        // first, so that rendering it in the capture's own context never switches contexts midway.
+        vtkRenderWindow* shownIn = nullptr;
     };
 
     // The scene an on-screen view shows now: its item, info data, camera and toggles.
