@@ -200,6 +200,7 @@ private slots:
     // --- ZEVAGuiActions.cpp ---
     void on_settings_triggered();
     void on_help_triggered();
+    void on_snapshot_triggered();
     void on_fullScreen_triggered();
     void on_floatsHide_triggered();
 

@@ -1,6 +1,7 @@
 // Main window: settings, help, export and view actions.
 #include "ZEVAGui.h"
 
+#include "ZEVAExportWindowDialog.h"
 #include "ZEVAGeneralSettingsDialog.h"
 #include "ZEVAHelp.h"
 #include "ZEVAHelpAction.h"
@@ -115,6 +116,21 @@ void ZEVAGUI::runHelpMenu(QMenu& menu)
     logDebug("Toolbar width: " + QString::number(toolBarWidth));
     QAction* chosen = menu.exec(toolBarRight->mapToGlobal(QPoint(toolBarWidth - menuWidth, 0)));
     logDebug(chosen ? "Selected " + chosen->text() : QString("Help cancelled"));
+}
+
+// The service indicator is checked once the window closes, whatever was changed there.
+void ZEVAGUI::on_snapshot_triggered()
+{
+    logDebug("opening export window");
+    if (_backgroundTimer)
+        _backgroundTimer->stop();
+    {
+        ZEVAExportWindowDialog exportWindow(this, this);
+        exportWindow.exec();
+    }
+    checkBackgroundStatus();
+    if (_backgroundTimer)
+        _backgroundTimer->start(BACKGROUND_CHECK_PERIOD_MS);
 }
 
 void ZEVAGUI::on_fullScreen_triggered()

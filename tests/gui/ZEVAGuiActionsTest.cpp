@@ -2,7 +2,10 @@
 #include "ZEVAGuiToolWindowsTestSupport.h"
 
 #include "../datalib/ZEVADirectoryTestSupport.h"
+#include "ZEVAExportWindowDialog.h"
 #include "ZEVAGeneralSettingsDialog.h"
+
+#include <QApplication>
 
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -254,6 +258,26 @@ TEST_F(ZEVAGuiActionsTest, HelpMenuOpensAlignedWithTheToolBarAndStartsTheChosenE
     EXPECT_TRUE(log.hasLine("D: Selected Second"));
     EXPECT_TRUE(TestEnvironment::waitFor([&] { return QFileInfo::exists(touched("second")); }));
     EXPECT_FALSE(QFileInfo::exists(touched("first")));
+}
+
+TEST_F(ZEVAGuiActionsTest, ExportActionRunsTheExportWindowAndGoesOnCheckingTheService)
+{
+    ZEVAGUI& main = openWindow();
+    QString shownTitle;
+    QTimer::singleShot(200, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal) {
+            shownTitle = modal->windowTitle();
+            modal->close();
+        }
+    });
+    main.snapshot->trigger();
+    EXPECT_EQ("Export window", shownTitle);
+    EXPECT_TRUE(main.findChildren<ZEVAExportWindowDialog*>().isEmpty());
+    QList<QTimer*> const timers = main.findChildren<QTimer*>();
+    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](QTimer* timer) {
+        return timer->isActive() && timer->interval() == ZEVAGUI::BACKGROUND_CHECK_PERIOD_MS;
+    }));
 }
 
 TEST_F(ZEVAGuiActionsTest, FullScreenTwiceReturnsToTheNormalWindow)
