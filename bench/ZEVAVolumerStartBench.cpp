@@ -98,7 +98,11 @@ double longestGuiGapMs(double& constructionMs)
         ZEVAGUI window;
         window.show();
         constructionMs = construction.nsecsElapsed() / 1e6;
+        // The splash screen is painted during construction, which runs the ticker once; only the
+        // gaps after the window is shown count.
+        std::printf("  window shown %lld ms after the start\n", clock.elapsed());
         last = clock.elapsed();
+        longest = 0;
         QTimer::singleShot(ZEVAGUI::INIT_DELAY_MS + 2000, &window, &QWidget::close);
         qApp->exec();
         qint64 now = clock.elapsed();
@@ -114,8 +118,8 @@ int main(int argc, char** argv)
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
     QProcessEnvironment env = privateEnvironment(dir);
-    for (QString const& key : { "HOME", "USER", "ZEVA_USER_DATABASE", "ZEVA_SYSTEM_CONFIG_DIR" })
-        qputenv(key.toLocal8Bit().constData(), env.value(key).toLocal8Bit());
+    for (char const* key : { "HOME", "USER", "ZEVA_USER_DATABASE", "ZEVA_SYSTEM_CONFIG_DIR" })
+        qputenv(key, env.value(key).toLocal8Bit());
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);

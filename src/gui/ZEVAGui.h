@@ -90,8 +90,9 @@ public:
     void dataStoreNewDataAvailable2d(ZEVADataStore* store, QStringList const& added,
                                      QStringList const& removed) override;
 
-    // Seam for tests: the background-service check.
+    // Seams for tests: the background-service check and the day/night switcher.
     ZEVAServiceStatusCheck* serviceStatusCheck() const { return _serviceCheck; }
+    DisplayMode* displayMode() const { return _displayMode; }
     int backgroundState() const { return _backgroundState; }
     bool isBusy() const;
 
