@@ -38,6 +38,10 @@ TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
     EXPECT_TRUE(history().contains("- Frames loaded: 3"));
     EXPECT_EQ(window->visualizationsInProgress(), 0);
 
+    // Initialized directly, the window does not start a second time once the start delay has passed.
+    settle(ZEVAGUI::INIT_DELAY_MS);
+    EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
+
     // The 3D view is no longer empty: the volume is drawn in colour.
     TestEnvironment::waitFor([&] { return colouredShareOfView() > 0.001; }, 5000);
     EXPECT_GT(colouredShareOfView(), 0.001);
