@@ -113,6 +113,29 @@ TEST_F(ZEVAGuiLiveTest, FirstVolumeOfTheStoredSiteIsShownAtOnce)
     EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
 }
 
+TEST_F(ZEVAGuiLiveTest, FirstTwoDimensionalProductOfTheStoredChoiceIsTakenUp)
+{
+    {
+        ZEVAGeneralSettings settings;
+        settings.load();
+        settings.setLiveProduct2d("MAX");
+        ASSERT_TRUE(settings.save());
+    }
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "");
+
+    write2d(at(10));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        ZEVADataFrame::CPtr const frame = window->getCurrentDataFrame();
+        return frame && frame->getData2d() && !window->isBusy();
+    })) << history().join('\n').toStdString();
+    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "MAX");
+    ZEVAGeneralSettings stored;
+    stored.load();
+    EXPECT_EQ(stored.getLiveProduct2d(), "MAX");
+}
+
 TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
 {
     startViewer();
