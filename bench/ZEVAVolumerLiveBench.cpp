@@ -12,7 +12,8 @@
 // Latency: from the rename into the watched directory until the window shows that volume and is
 // idle. Sequence: from the start of the window until its newest frame is shown, then playing at
 // the fastest speed until every frame has been shown once. Long sequence: the same on 288 frames;
-// a 10 ms timer notes the longest gap of the GUI thread from the start of the shown window on. Peak memory is the process's high-water
+// a 10 ms timer notes the longest gap of the GUI thread from the start of the shown window on and
+// lists every gap over 100 ms. Peak memory is the process's high-water
 // mark after each part. Interaction: the camera orbits the shown volume, one render per step.
 #include "SampleData.h"
 #include "ZEVAApplication.h"
@@ -48,6 +49,7 @@ int const SPAN_3_HOURS = 0;
 int const SPAN_24_HOURS = 3;
 int const INTERVAL_5_MIN = 0;
 int const FASTEST_SPEED = 0;
+int const REPORTED_GAP_MS = 100;
 
 struct Options
 {
@@ -107,6 +109,8 @@ private:
     void tick()
     {
         qint64 const now = _clock.elapsed();
+        if (now - _last > REPORTED_GAP_MS)
+            std::printf("  gap of %lld ms ending %lld ms after the meter started\n", now - _last, now);
         _longest = std::max(_longest, now - _last);
         _last = now;
     }
@@ -278,14 +282,17 @@ void sequence(char const* what, int frames, int timeSpanIndex)
         return;
     }
     double const newestShown = clock.nsecsElapsed() / 1e9;
+    double const startGap = gaps.stop();
+    gaps.start();
     clock.start();
     bool const played = run.playThrough();
     double const allShown = clock.nsecsElapsed() / 1e9;
-    double const longestGap = gaps.stop();
+    double const playGap = gaps.stop();
     std::printf("%s: %d frames in the sequence; newest shown after %.2f s (window built and started); every frame "
                 "shown after %.2f s more%s\n",
                 what, run.frameCount(), newestShown, allShown, played ? "" : " (playback did not end)");
-    std::printf("%s: longest GUI thread gap %.0f ms, peak memory %.0f MB\n", what, longestGap, peakMemoryMb());
+    std::printf("%s: longest GUI thread gap %.0f ms while starting, %.0f ms while playing; peak memory %.0f MB\n",
+                what, startGap, playGap, peakMemoryMb());
 }
 
 bool parseOptions(QStringList const& arguments, Options* options)
