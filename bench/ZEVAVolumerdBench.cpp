@@ -8,12 +8,13 @@
 //   --floor N        runs of the plain program after each latency file (default 1)
 //   --volume         product rendered as a volume instead of the default iso-surface
 //   --loglevel N     the service's log level (default 2; 3 writes its step timings)
+//   --size WxH       the size of the pictures (default 1600x1200)
 //   --keep DIR       keep the service's folder (settings, log, pictures) in DIR, a new or empty one
 //
 // The service runs as a process of its own (daemon mode) with its own account, settings and
 // directories in a temporary folder, as it is deployed. Volumes of 250 x 250 x 15 8-bit
-// reflectivity are written outside the watched directory and renamed into it; a picture of
-// 1600 x 1200 is expected for each. Latency: from the rename to the finished image in the output
+// reflectivity are written outside the watched directory and renamed into it; a picture of the
+// chosen size is expected for each. Latency: from the rename to the finished image in the output
 // directory, one volume at a time. Burst: all volumes renamed in at once, until the last image.
 // Floor: the same file read, the same VTK filters and mapper, an off-screen render of the same size
 // and a PNG write in this process, without the service around it.
@@ -45,8 +46,9 @@
 
 namespace {
 
-int const WIDTH = 1600;
-int const HEIGHT = 1200;
+// The picture size, --size WxH.
+int pictureWidth = 1600;
+int pictureHeight = 1200;
 int const START_TIMEOUT_MS = 30000;
 int const STOP_TIMEOUT_MS = 30000;
 int const WATCH_SETTLE_MS = 1000;
@@ -176,8 +178,8 @@ public:
             return false;
         }
         ServiceSandbox::Background background;
-        background.width = WIDTH;
-        background.height = HEIGHT;
+        background.width = pictureWidth;
+        background.height = pictureHeight;
         return sandbox().create(background, _options.volume ? "\n[PRODUCT%20CAPPI%20Z]\nrendering=volume\n" : "");
     }
 
@@ -381,7 +383,7 @@ double runFloor(QString const& product, bool volume, QString const& png)
         volume ? MinimalVtkPipeline::volumeProp(data, 1.0, 0.01, 197.0, 1.0, colours)
                : MinimalVtkPipeline::surfaceProp(data, MinimalVtkPipeline::IsoSurfaces{ { 1.0, 1.0 } }, colours);
     std::string const pngPath = QFile::encodeName(png).toStdString();
-    if (!MinimalVtkPipeline::renderToPng(prop, samples->GetBounds(), WIDTH, HEIGHT, pngPath))
+    if (!MinimalVtkPipeline::renderToPng(prop, samples->GetBounds(), pictureWidth, pictureHeight, pngPath))
         return -1.0;
     return seconds(clock);
 }
@@ -395,7 +397,11 @@ bool parseOptions(QStringList const& arguments, Options* options)
             options->volume = true;
         else if (argument == "--service" && hasValue)
             options->service = arguments.at(++i);
-        else if (argument == "--keep" && hasValue)
+        else if (argument == "--size" && hasValue) {
+            QStringList const size = arguments.at(++i).split('x');
+            pictureWidth = size.size() == 2 ? qMax(1, size.at(0).toInt()) : pictureWidth;
+            pictureHeight = size.size() == 2 ? qMax(1, size.at(1).toInt()) : pictureHeight;
+        } else if (argument == "--keep" && hasValue)
             options->keep = arguments.at(++i);
         else if (argument == "--files" && hasValue)
             options->files = qMax(1, arguments.at(++i).toInt());
@@ -425,7 +431,7 @@ int main(int argc, char** argv)
     Options options;
     options.service = QDir(QCoreApplication::applicationDirPath()).filePath("../src/service/zevavolumerd");
     if (!parseOptions(app.arguments(), &options)) {
-        std::fprintf(stderr, "usage: %s [--service PATH] [--files N] [--burst N] [--floor N] [--volume] "
+        std::fprintf(stderr, "usage: %s [--service PATH] [--files N] [--burst N] [--floor N] [--volume] [--size WxH] "
                              "[--loglevel N] [--keep DIR]\n",
                      argv[0]);
         return 2;
@@ -442,7 +448,7 @@ int main(int argc, char** argv)
     ServiceRun service(options);
     if (!service.prepare() || !service.start())
         return 1;
-    std::printf("zevavolumerd: %d x %d PNG, 250 x 250 x 15 8-bit Z volumes, %s\n", WIDTH, HEIGHT,
+    std::printf("zevavolumerd: %d x %d PNG, 250 x 250 x 15 8-bit Z volumes, %s\n", pictureWidth, pictureHeight,
                 options.volume ? "volume rendering" : "iso-surface (default)");
 
     // The first picture of each process loads what later ones share; it is not counted.

@@ -263,6 +263,8 @@ void ZEVAGUI::hideOpacityControls()
 void ZEVAGUI::initialize()
 {
     logDebug("ZEVAGUI::initialize() called.");
+    // Called directly, the delayed start must not run it a second time.
+    _initTimer->stop();
     _initTimer->deleteLater();
     _initTimer = nullptr;
     _backgroundState = -2;

@@ -143,7 +143,9 @@ void ZEVAGUI::updateLiveMode()
 
             _generalSettings->setLiveSite(site);
             _generalSettings->setLiveProduct3d(ZEVASelectionLists::productString(product, configuration));
-            _generalSettings->setLiveProduct2d(product2d);
+            // No 2D product yet is no choice: the stored one stays preferred for when one arrives.
+            if (!product2d.isEmpty())
+                _generalSettings->setLiveProduct2d(product2d);
             if (!_generalSettings->save())
                 ZEVALog::Instance()->logError("ZEVAGUI::updateLiveMode(): live selection could not be saved.");
 
@@ -395,8 +397,9 @@ void ZEVAGUI::handleNewData(NewDataNotification const& notification)
     updateAvailableProducts();
     bool const live = _generalSettings->isLiveMode();
     // Live mode started before any file of the stored selection existed: the refill has only now
-    // been able to select it, so the first volume of it counts.
-    if (live && !_dataFrame && added == 0)
+    // been able to select it, so the first file of it counts (a first 2D product as well).
+    if (live && added == 0 && (!_dataFrame || (notification.kind == ZEVANewDataRelevance::DATA_2D
+                                               && !_dataFrame->getData2d())))
         added = countAddedForSelection(notification.kind, notification.added);
 
     if (live && (added > 0 || removed > 0)) {

@@ -38,6 +38,10 @@ TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
     EXPECT_TRUE(history().contains("- Frames loaded: 3"));
     EXPECT_EQ(window->visualizationsInProgress(), 0);
 
+    // Initialized directly, the window does not start a second time once the start delay has passed.
+    settle(ZEVAGUI::INIT_DELAY_MS);
+    EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
+
     // The 3D view is no longer empty: the volume is drawn in colour.
     TestEnvironment::waitFor([&] { return colouredShareOfView() > 0.001; }, 5000);
     EXPECT_GT(colouredShareOfView(), 0.001);
@@ -107,6 +111,29 @@ TEST_F(ZEVAGuiLiveTest, FirstVolumeOfTheStoredSiteIsShownAtOnce)
     write3d(at(20));
     ASSERT_TRUE(waitUntilShown(at(20))) << history().join('\n').toStdString();
     EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
+}
+
+TEST_F(ZEVAGuiLiveTest, FirstTwoDimensionalProductOfTheStoredChoiceIsTakenUp)
+{
+    {
+        ZEVAGeneralSettings settings;
+        settings.load();
+        settings.setLiveProduct2d("MAX");
+        ASSERT_TRUE(settings.save());
+    }
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "");
+
+    write2d(at(10));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        ZEVADataFrame::CPtr const frame = window->getCurrentDataFrame();
+        return frame && frame->getData2d() && !window->isBusy();
+    })) << history().join('\n').toStdString();
+    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "MAX");
+    ZEVAGeneralSettings stored;
+    stored.load();
+    EXPECT_EQ(stored.getLiveProduct2d(), "MAX");
 }
 
 TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
