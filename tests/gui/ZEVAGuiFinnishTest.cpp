@@ -71,8 +71,8 @@ TEST_F(ZEVAGuiFinnishTest, BuiltInPresetsAreShownAndReportedInFinnish)
 {
     start("Myrsky");
     EXPECT_EQ(itemTexts(window->comboBox_displayState),
-              QStringList({ "Mukautettu", "Oletus", "Myrsky", "(Hallitse esiasetuksia)" }));
-    EXPECT_EQ(itemTexts(window->comboBox_viewAngle), QStringList({ "Mukautettu", "Oletus", "(Hallitse esiasetuksia)" }));
+              QStringList({ "Mukautettu", "Oletus", "Myrsky", "(Hallitse listaa)" }));
+    EXPECT_EQ(itemTexts(window->comboBox_viewAngle), QStringList({ "Mukautettu", "Oletus", "(Hallitse listaa)" }));
 
     choose(window->comboBox_displayState, 1);
     EXPECT_EQ(lastHistoryLine(), "Näyttötila: Oletus");

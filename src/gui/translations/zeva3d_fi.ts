@@ -605,11 +605,11 @@
     </message>
     <message>
         <source>Elevation:</source>
-        <translation>Korkeusero:</translation>
+        <translation>Korkeuskulma:</translation>
     </message>
     <message>
         <source>Cursor elevation from home point</source>
-        <translation>Kohdistimen korkeus kotipisteeseen nähden</translation>
+        <translation>Kohdistimen korkeuskulma kotipisteestä</translation>
     </message>
     <message>
         <source>Home:</source>
@@ -931,7 +931,7 @@ korkeus:</translation>
     </message>
     <message>
         <source>(Manage presets)</source>
-        <translation>(Hallitse esiasetuksia)</translation>
+        <translation>(Hallitse listaa)</translation>
     </message>
     <message>
         <source>Display state: %1</source>
