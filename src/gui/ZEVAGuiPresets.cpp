@@ -2,6 +2,7 @@
 #include "ZEVAGui.h"
 
 #include "ZEVACameraInteractor.h"
+#include "ZEVAConfig.h"
 #include "ZEVADisplayStateManager.h"
 #include "ZEVALog.h"
 #include "ZEVAViewAngleManager.h"
@@ -69,6 +70,7 @@ void ZEVAGUI::comboBoxDisplayState(QString const& state)
         // "Custom": the state stays as it is.
     } else if (index == 1) {
         ZEVADisplayState builtIn;
+        builtIn.setName(ZEVAConfig::defaultValueTranslated());
         applyDisplayState(builtIn, "Apply default display state");
     } else if (index == last) {
         ZEVADisplayStateManager manager(this);

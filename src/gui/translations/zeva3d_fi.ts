@@ -95,6 +95,53 @@
     </message>
 </context>
 <context>
+    <name>DisplayStateManager</name>
+    <message>
+        <source>Display state manager</source>
+        <translation>Näyttötilojen hallinta</translation>
+    </message>
+    <message>
+        <source>Available display state presets</source>
+        <translation>Tallennetut näyttötilat</translation>
+    </message>
+    <message>
+        <source>Remove selected display state preset</source>
+        <translation>Poista valittu näyttötila</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Poista</translation>
+    </message>
+    <message>
+        <source>Set current values to selected display preset</source>
+        <translation>Ota valittu näyttötila käyttöön</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Käytä</translation>
+    </message>
+    <message>
+        <source>Save current display state as:</source>
+        <translation>Tallenna nykyinen näyttötila nimellä:</translation>
+    </message>
+    <message>
+        <source>Add new display state preset</source>
+        <translation>Lisää uusi näyttötila</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Tallenna</translation>
+    </message>
+    <message>
+        <source>Save values and use selected display state preset</source>
+        <translation>Tallenna muutokset ja käytä valittua näyttötilaa</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sulje</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>ZEVA3D</source>
@@ -443,12 +490,228 @@
         <source>Home: </source>
         <translation>Koti: </translation>
     </message>
+    <message>
+        <source>Custom</source>
+        <translation>Oma piste</translation>
+    </message>
+</context>
+<context>
+    <name>ViewAngleManager</name>
+    <message>
+        <source>View angle manager</source>
+        <translation>Katselukulmien hallinta</translation>
+    </message>
+    <message>
+        <source>Available view angle presets</source>
+        <translation>Tallennetut katselukulmat</translation>
+    </message>
+    <message>
+        <source>Remove selected view angle preset</source>
+        <translation>Poista valittu katselukulma</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Poista</translation>
+    </message>
+    <message>
+        <source>Set current values to selected view angle preset</source>
+        <translation>Ota valittu katselukulma käyttöön</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Käytä</translation>
+    </message>
+    <message>
+        <source>Save current view angle as:</source>
+        <translation>Tallenna nykyinen katselukulma nimellä:</translation>
+    </message>
+    <message>
+        <source>Add new view angle preset</source>
+        <translation>Lisää uusi katselukulma</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Tallenna</translation>
+    </message>
+    <message>
+        <source>Save values and use selected view angle preset</source>
+        <translation>Tallenna muutokset ja käytä valittua katselukulmaa</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sulje</translation>
+    </message>
 </context>
 <context>
     <name>ZEVACursorToolDialog</name>
     <message>
         <source>Cursor tool</source>
         <translation>Kohdistintyökalu</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVACursorToolDialogClass</name>
+    <message>
+        <source>Cursor Tool</source>
+        <translation>Kohdistintyökalu</translation>
+    </message>
+    <message>
+        <source>Home point</source>
+        <translation>Kotipiste</translation>
+    </message>
+    <message>
+        <source>North/south:</source>
+        <translation>Pohjoinen/etelä:</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Teksti</translation>
+    </message>
+    <message>
+        <source>Distance from home to north</source>
+        <translation>Etäisyys kotipisteestä pohjoiseen</translation>
+    </message>
+    <message>
+        <source>East/west:</source>
+        <translation>Itä/länsi:</translation>
+    </message>
+    <message>
+        <source>Distance from home to east</source>
+        <translation>Etäisyys kotipisteestä itään</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Etäisyys:</translation>
+    </message>
+    <message>
+        <source>Distance from home to cursor on ground level</source>
+        <translation>Etäisyys kotipisteestä kohdistimeen maanpinnan tasossa</translation>
+    </message>
+    <message>
+        <source>Slant:</source>
+        <translation>Vinoetäisyys:</translation>
+    </message>
+    <message>
+        <source>Length of direct vector from home to cursor</source>
+        <translation>Suora etäisyys kotipisteestä kohdistimeen</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>Suuntima:</translation>
+    </message>
+    <message>
+        <source>Bearing from home to cursor</source>
+        <translation>Suuntima kotipisteestä kohdistimeen</translation>
+    </message>
+    <message>
+        <source>Elevation:</source>
+        <translation>Korkeuskulma:</translation>
+    </message>
+    <message>
+        <source>Cursor elevation from home point</source>
+        <translation>Kohdistimen korkeuskulma kotipisteestä</translation>
+    </message>
+    <message>
+        <source>Home:</source>
+        <translation>Koti:</translation>
+    </message>
+    <message>
+        <source>Select home point</source>
+        <translation>Valitse kotipiste</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Sijainti:</translation>
+    </message>
+    <message>
+        <source>00.000 N 00.000 E</source>
+        <translation>00.000 N 00.000 E</translation>
+    </message>
+    <message>
+        <source>Home point location</source>
+        <translation>Kotipisteen sijainti</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>Korkeus:</translation>
+    </message>
+    <message>
+        <source>Set custom home point to cursor position</source>
+        <translation>Aseta oma kotipiste kohdistimen kohtaan</translation>
+    </message>
+    <message>
+        <source>Set home with cursor</source>
+        <translation>Aseta koti kohdistimella</translation>
+    </message>
+    <message>
+        <source>Tip: Use SHIFT key to move the cursor pointer along one axis only.</source>
+        <translation>Vihje: SHIFT-näppäin painettuna kohdistin liikkuu vain yhden akselin suuntaan.</translation>
+    </message>
+    <message>
+        <source>Data color at cursor</source>
+        <translation>Datan väri kohdistimen kohdalla</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Arvo:</translation>
+    </message>
+    <message>
+        <source>NA</source>
+        <translation>NA</translation>
+    </message>
+    <message>
+        <source>Data value at cursor</source>
+        <translation>Datan arvo kohdistimen kohdalla</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>yksikkö</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Korkeus:</translation>
+    </message>
+    <message>
+        <source>Cursor elevation from sea level</source>
+        <translation>Kohdistimen korkeus merenpinnasta</translation>
+    </message>
+    <message>
+        <source>Lat/Lon:</source>
+        <translation>Lev./pit.:</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>lev.</translation>
+    </message>
+    <message>
+        <source>Cursor location</source>
+        <translation>Kohdistimen sijainti</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>pit.</translation>
+    </message>
+    <message>
+        <source>Terrain
+elevation:</source>
+        <translation>Maaston
+korkeus:</translation>
+    </message>
+    <message>
+        <source>elevation</source>
+        <translation>korkeus</translation>
+    </message>
+    <message>
+        <source>Ground elevation at cursor</source>
+        <translation>Maanpinnan korkeus kohdistimen kohdalla</translation>
+    </message>
+    <message>
+        <source>Expand/collapse dialog</source>
+        <translation>Laajenna/pienennä ikkuna</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
     </message>
 </context>
 <context>
@@ -597,6 +860,218 @@
     <message>
         <source>Export tool</source>
         <translation>Vientityökalu</translation>
+    </message>
+    <message>
+        <source>No changes to apply..</source>
+        <translation>Ei muutoksia otettavaksi käyttöön..</translation>
+    </message>
+    <message>
+        <source>General settings applied..</source>
+        <translation>Yleisasetukset otettu käyttöön..</translation>
+    </message>
+    <message>
+        <source>General settings applied:</source>
+        <translation>Yleisasetukset otettu käyttöön:</translation>
+    </message>
+    <message>
+        <source>- No changes.</source>
+        <translation>- Ei muutoksia.</translation>
+    </message>
+    <message>
+        <source>Data paths changed:</source>
+        <translation>Datahakemistot muuttuivat:</translation>
+    </message>
+    <message>
+        <source>- Current data will be closed.</source>
+        <translation>- Näytetty data suljetaan.</translation>
+    </message>
+    <message>
+        <source>GEO cache is in use; try again later.</source>
+        <translation>Maastovälimuisti on käytössä; yritä myöhemmin uudelleen.</translation>
+    </message>
+    <message>
+        <source>Help menu is not configured</source>
+        <translation>Ohjevalikkoa ei ole määritetty</translation>
+    </message>
+    <message>
+        <source>Frame:</source>
+        <translation>Kuva:</translation>
+    </message>
+    <message>
+        <source>Animation stopped.</source>
+        <translation>Animaatio pysäytetty.</translation>
+    </message>
+    <message>
+        <source>Not enough frames to animate.</source>
+        <translation>Liian vähän kuvia animaatioon.</translation>
+    </message>
+    <message>
+        <source>Animating data set..</source>
+        <translation>Animoidaan dataa..</translation>
+    </message>
+    <message>
+        <source>Animation time span changed:</source>
+        <translation>Animaation aikaväli muuttui:</translation>
+    </message>
+    <message>
+        <source>Animation interval changed:</source>
+        <translation>Animaation kuvaväli muuttui:</translation>
+    </message>
+    <message>
+        <source>Animation loop mode: </source>
+        <translation>Animaation jatkuva toisto: </translation>
+    </message>
+    <message>
+        <source>Animation speed changed:</source>
+        <translation>Animaation nopeus muuttui:</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Mukautettu</translation>
+    </message>
+    <message>
+        <source>(Manage presets)</source>
+        <translation>(Hallitse listaa)</translation>
+    </message>
+    <message>
+        <source>Display state: %1</source>
+        <translation>Näyttötila: %1</translation>
+    </message>
+    <message>
+        <source>View angle: Default</source>
+        <translation>Katselukulma: Oletus</translation>
+    </message>
+    <message>
+        <source>View angle: %1</source>
+        <translation>Katselukulma: %1</translation>
+    </message>
+    <message>
+        <source>Display state presets could not be saved.</source>
+        <translation>Näyttötilojen esiasetuksia ei voitu tallentaa.</translation>
+    </message>
+    <message>
+        <source>View angle presets could not be saved.</source>
+        <translation>Katselukulmien esiasetuksia ei voitu tallentaa.</translation>
+    </message>
+    <message>
+        <source>3D data directory not available:</source>
+        <translation>3D-datan hakemisto ei ole saatavilla:</translation>
+    </message>
+    <message>
+        <source>3D data directory not defined.</source>
+        <translation>3D-datan hakemistoa ei ole määritetty.</translation>
+    </message>
+    <message>
+        <source>Selected data not available anymore:</source>
+        <translation>Valittu data ei ole enää saatavilla:</translation>
+    </message>
+    <message>
+        <source>Loading archive data:</source>
+        <translation>Ladataan arkistodataa:</translation>
+    </message>
+    <message>
+        <source>  and  %1 h back with %2 min interval.</source>
+        <translation>  ja  %1 h taaksepäin %2 min välein.</translation>
+    </message>
+    <message>
+        <source>- Frames loaded: %1</source>
+        <translation>- Kuvia ladattu: %1</translation>
+    </message>
+    <message>
+        <source>Updating live data:</source>
+        <translation>Päivitetään reaaliaikaista dataa:</translation>
+    </message>
+    <message>
+        <source>  and %1 h back with %2 min interval.</source>
+        <translation>  ja %1 h taaksepäin %2 min välein.</translation>
+    </message>
+    <message>
+        <source>Cannot visualize data:</source>
+        <translation>Dataa ei voida visualisoida:</translation>
+    </message>
+    <message>
+        <source>- Site is not selected.</source>
+        <translation>- Tutkaa ei ole valittu.</translation>
+    </message>
+    <message>
+        <source>- 3D product is not selected.</source>
+        <translation>- 3D-tuotetta ei ole valittu.</translation>
+    </message>
+    <message>
+        <source>Requested data not available:</source>
+        <translation>Pyydettyä dataa ei ole saatavilla:</translation>
+    </message>
+    <message>
+        <source>Changed to live mode.</source>
+        <translation>Vaihdettu reaaliaikatilaan.</translation>
+    </message>
+    <message>
+        <source>Changed to archive mode.</source>
+        <translation>Vaihdettu arkistotilaan.</translation>
+    </message>
+    <message>
+        <source>Site not available: %1</source>
+        <translation>Tutka ei ole saatavilla: %1</translation>
+    </message>
+    <message>
+        <source>3d product not available:</source>
+        <translation>3D-tuote ei ole saatavilla:</translation>
+    </message>
+    <message>
+        <source>2d product not available:</source>
+        <translation>2D-tuote ei ole saatavilla:</translation>
+    </message>
+    <message>
+        <source>Radar site: %1</source>
+        <translation>Tutka: %1</translation>
+    </message>
+    <message>
+        <source>Changing 3d product to:</source>
+        <translation>Vaihdetaan 3D-tuotteeksi:</translation>
+    </message>
+    <message>
+        <source>Changing 2d product to:</source>
+        <translation>Vaihdetaan 2D-tuotteeksi:</translation>
+    </message>
+    <message>
+        <source>(No data loaded)</source>
+        <translation>(Dataa ei ole ladattu)</translation>
+    </message>
+    <message>
+        <source>Used file not available anymore:</source>
+        <translation>Käytetty tiedosto ei ole enää saatavilla:</translation>
+    </message>
+    <message>
+        <source> -&gt; Closing current data.</source>
+        <translation> -&gt; Suljetaan näytetty data.</translation>
+    </message>
+    <message>
+        <source>3d data not available.</source>
+        <translation>3D-dataa ei ole saatavilla.</translation>
+    </message>
+    <message>
+        <source>Visualizing data set..</source>
+        <translation>Visualisoidaan dataa..</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation>Valmis!</translation>
+    </message>
+    <message>
+        <source>Current data file closed.</source>
+        <translation>Näytetty datatiedosto suljettu.</translation>
+    </message>
+    <message>
+        <source>Product settings applied..</source>
+        <translation>Tuoteasetukset otettu käyttöön..</translation>
+    </message>
+    <message>
+        <source>Product settings applied:</source>
+        <translation>Tuoteasetukset otettu käyttöön:</translation>
+    </message>
+    <message>
+        <source>Product settings could not be saved.</source>
+        <translation>Tuoteasetuksia ei voitu tallentaa.</translation>
     </message>
 </context>
 <context>

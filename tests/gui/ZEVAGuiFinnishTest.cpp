@@ -1,0 +1,91 @@
+// The main window in Finnish: the built-in presets are shown and reported under their translated
+// name, while the settings file keeps the keywords.
+#include "ZEVAGui.h"
+
+#include "../settings/SettingsTestSupport.h"
+#include "FinnishTranslator.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+QStringList itemTexts(QComboBox const* selector)
+{
+    QStringList texts;
+    for (int i = 0; i < selector->count(); ++i)
+        texts << selector->itemText(i);
+    return texts;
+}
+
+class ZEVAGuiFinnishTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        ZEVAApplication::serviceCommand = "/bin/false";
+        ASSERT_TRUE(_finnish.isLoaded());
+        _finnish.install();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        _finnish.uninstall();
+        ZEVAApplication::serviceCommand.clear();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        SettingsTest::TearDown();
+    }
+
+    void start(QString const& displayState)
+    {
+        window.reset(new ZEVAGUI());
+        ZEVADisplayState::Ptr preset(new ZEVADisplayState());
+        preset->setName(displayState);
+        window->getCurrentGeneralSettings()->getDisplayStates().append(preset);
+        ASSERT_TRUE(window->getCurrentGeneralSettings()->saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
+        window.reset();
+        window.reset(new ZEVAGUI());
+        window->initialize();
+    }
+
+    void choose(QComboBox* selector, int index)
+    {
+        selector->setCurrentIndex(index);
+        QMetaObject::invokeMethod(selector, "activated", Q_ARG(QString, selector->itemText(index)));
+    }
+
+    QString lastHistoryLine() const
+    {
+        return window->listWidget_history->item(window->listWidget_history->count() - 1)->text();
+    }
+
+    FinnishTranslator _finnish;
+    std::unique_ptr<ZEVAGUI> window;
+};
+
+TEST_F(ZEVAGuiFinnishTest, BuiltInPresetsAreShownAndReportedInFinnish)
+{
+    start("Myrsky");
+    EXPECT_EQ(itemTexts(window->comboBox_displayState),
+              QStringList({ "Mukautettu", "Oletus", "Myrsky", "(Hallitse listaa)" }));
+    EXPECT_EQ(itemTexts(window->comboBox_viewAngle), QStringList({ "Mukautettu", "Oletus", "(Hallitse listaa)" }));
+
+    choose(window->comboBox_displayState, 1);
+    EXPECT_EQ(lastHistoryLine(), "Näyttötila: Oletus");
+    choose(window->comboBox_displayState, 2);
+    EXPECT_EQ(lastHistoryLine(), "Näyttötila: Myrsky");
+    choose(window->comboBox_viewAngle, 1);
+    EXPECT_EQ(lastHistoryLine(), "Katselukulma: Oletus");
+
+    window.reset();
+    QString const file = readSettingsFile();
+    EXPECT_FALSE(file.contains("Oletus")) << file.toStdString();
+    EXPECT_FALSE(file.contains("Mukautettu")) << file.toStdString();
+    EXPECT_TRUE(file.contains("displayStateName=Myrsky")) << file.toStdString();
+}
+
+}
