@@ -818,6 +818,257 @@ korkeus:</translation>
         <source>Invalid directory: %1</source>
         <translation>Virheellinen hakemisto: %1</translation>
     </message>
+    <message>
+        <source>Export window</source>
+        <translation>Vientiikkuna</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tulosta</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <source>Save as image</source>
+        <translation>Tallenna kuvana</translation>
+    </message>
+    <message>
+        <source>Current display</source>
+        <translation>Nykyinen näkymä</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Tallenna tiedosto</translation>
+    </message>
+    <message>
+        <source>Failed to save screen snapshot to file %1</source>
+        <translation>Kuvakaappauksen tallennus tiedostoon %1 epäonnistui</translation>
+    </message>
+    <message>
+        <source>Screen snapshot not saved</source>
+        <translation>Kuvakaappausta ei tallennettu</translation>
+    </message>
+    <message>
+        <source>Screen snapshot saved to file.</source>
+        <translation>Kuvakaappaus tallennettu tiedostoon.</translation>
+    </message>
+    <message>
+        <source>Print Image</source>
+        <translation>Tulosta kuva</translation>
+    </message>
+    <message>
+        <source>Failed to print snapshot to %1</source>
+        <translation>Kuvakaappauksen tulostus kohteeseen %1 epäonnistui</translation>
+    </message>
+    <message>
+        <source>Printing snapshot to %1</source>
+        <translation>Tulostetaan kuvakaappausta kohteeseen %1</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Oletusasetukset</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Background settings not writable.</source>
+        <translation>Taustapalvelun asetuksiin ei voi kirjoittaa.</translation>
+    </message>
+    <message>
+        <source>Cannot access background settings</source>
+        <translation>Taustapalvelun asetuksia ei voi käyttää</translation>
+    </message>
+    <message>
+        <source>Errors exist - not saved</source>
+        <translation>Virheitä - ei tallennettu</translation>
+    </message>
+    <message>
+        <source>Background settings could not be saved</source>
+        <translation>Taustapalvelun asetuksia ei voitu tallentaa</translation>
+    </message>
+    <message>
+        <source>Failed to copy settings!</source>
+        <translation>Asetusten kopiointi epäonnistui!</translation>
+    </message>
+    <message>
+        <source>Rendering settings copied successfully</source>
+        <translation>Piirtoasetukset kopioitu onnistuneesti</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Valitse tulostehakemisto</translation>
+    </message>
+</context>
+<context>
+    <name>ZEVAExportWindowDialogClass</name>
+    <message>
+        <source>ZEVAExportWindowDialog</source>
+        <translation>Vientiikkuna</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Kuvakaappaus</translation>
+    </message>
+    <message>
+        <source>Image Preview</source>
+        <translation>Kuvan esikatselu</translation>
+    </message>
+    <message>
+        <source>Image Settings</source>
+        <translation>Kuvan asetukset</translation>
+    </message>
+    <message>
+        <source>Include color bar to print/save image</source>
+        <translation>Liitä väriasteikko tulostettavaan/tallennettavaan kuvaan</translation>
+    </message>
+    <message>
+        <source>Color bar</source>
+        <translation>Väriasteikko</translation>
+    </message>
+    <message>
+        <source>Include legend text to print/save image</source>
+        <translation>Liitä selitetekstit tulostettavaan/tallennettavaan kuvaan</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Selite</translation>
+    </message>
+    <message>
+        <source>Include bearing hint to print/save image</source>
+        <translation>Liitä suuntaosoitin tulostettavaan/tallennettavaan kuvaan</translation>
+    </message>
+    <message>
+        <source>Compass</source>
+        <translation>Kompassi</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Koko:</translation>
+    </message>
+    <message>
+        <source>Select size of saved image</source>
+        <translation>Valitse tallennettavan kuvan koko</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Muoto:</translation>
+    </message>
+    <message>
+        <source>Select image format of saved image</source>
+        <translation>Valitse tallennettavan kuvan tiedostomuoto</translation>
+    </message>
+    <message>
+        <source>Background output</source>
+        <translation>Taustatuotanto</translation>
+    </message>
+    <message>
+        <source>This tab is for controlling the background image generation process. When active, the background process automatically generates visualizations from incoming data into its output directory.</source>
+        <translation>Tällä välilehdellä ohjataan taustalla toimivaa kuvantuotantoa. Kun se on käytössä, taustaprosessi tuottaa saapuvasta datasta automaattisesti visualisoinnit tulostehakemistoonsa.</translation>
+    </message>
+    <message>
+        <source>First define presets for display state and view angle in the main window, as well as product rendering settings using the product information tool. Then copy your settings to background process using the button below.</source>
+        <translation>Määritä ensin pääikkunassa näyttötilan ja katselukulman esiasetukset sekä tuotetietotyökalulla tuotteen piirtoasetukset. Kopioi sitten asetuksesi taustaprosessille alla olevalla painikkeella.</translation>
+    </message>
+    <message>
+        <source>Copy current rendering settings and presets to background task. This does not change interactive settings.</source>
+        <translation>Kopioi nykyiset piirtoasetukset ja esiasetukset taustatehtävälle. Tämä ei muuta interaktiivisia asetuksia.</translation>
+    </message>
+    <message>
+        <source>Copy settings to background</source>
+        <translation>Kopioi asetukset taustalle</translation>
+    </message>
+    <message>
+        <source>After you have copied settings to background, you can select active presets and set image parameters below.  Note that preset lists come from background settings. Image generation starts when the check box is checked and the dialog accepted.  If you do not have privileges to change background settings these fields are inactive. </source>
+        <translation>Kun olet kopioinut asetukset taustalle, voit valita alla käytettävät esiasetukset ja kuvan parametrit.  Huomaa, että esiasetuslistat tulevat taustapalvelun asetuksista. Kuvantuotanto alkaa, kun valintaruutu on valittu ja ikkuna hyväksytty.  Jos sinulla ei ole oikeuksia muuttaa taustapalvelun asetuksia, nämä kentät eivät ole käytettävissä. </translation>
+    </message>
+    <message>
+        <source>Enable/disable background image generation.</source>
+        <translation>Ota taustakuvantuotanto käyttöön tai pois käytöstä.</translation>
+    </message>
+    <message>
+        <source>Activate background image generation.</source>
+        <translation>Käynnistä taustakuvantuotanto.</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Hakemisto:</translation>
+    </message>
+    <message>
+        <source>Output directory for background generated images</source>
+        <translation>Taustalla tuotettujen kuvien tulostehakemisto</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Selaa</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <translation>Kuva:</translation>
+    </message>
+    <message>
+        <source>File format of output images</source>
+        <translation>Tuotettujen kuvien tiedostomuoto</translation>
+    </message>
+    <message>
+        <source>Image size for output images</source>
+        <translation>Tuotettujen kuvien koko</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Display state:</source>
+        <translation>Näyttötila:</translation>
+    </message>
+    <message>
+        <source>Display state preset used for background rendering</source>
+        <translation>Taustapiirrossa käytettävä näyttötilan esiasetus</translation>
+    </message>
+    <message>
+        <source>View angle:</source>
+        <translation>Katselukulma:</translation>
+    </message>
+    <message>
+        <source>View angle preset used for background rendering</source>
+        <translation>Taustapiirrossa käytettävä katselukulman esiasetus</translation>
+    </message>
+    <message>
+        <source>2D products:</source>
+        <translation>2D-tuotteet:</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Select 2D product to be used with this 3D data</source>
+        <translation>Valitse tämän 3D-datan kanssa käytettävä 2D-tuote</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
 </context>
 <context>
     <name>ZEVAGUI</name>
