@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,8 @@ TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
     QString window = startViewer();
     ASSERT_FALSE(window.isEmpty());
     xdotool({ "windowsize", "--sync", window, "1000", "1000" });
+    // The viewer takes the new size from its event queue; on a busy machine that can lag the X server.
+    QThread::msleep(1000);
     ASSERT_TRUE(quitThroughMenu(window));
     EXPECT_EQ(_viewer.exitCode(), 0);
     QString stored = TestEnvironment::readTextFile(settingsFileOf("operator"));
