@@ -14,9 +14,11 @@
 // the fastest speed until every frame has been shown once. Long sequence: the same on 288 frames;
 // a 10 ms timer notes the longest gap of the GUI thread from the start of the shown window on and
 // lists every gap over 100 ms. Peak memory is the process's high-water
-// mark after each part. Interaction: the camera orbits the shown volume, one render per step.
+// mark after each part. Interaction: the camera orbits the shown volume, one render per step, alone
+// and again with the extra window open on the same moment.
 #include "SampleData.h"
 #include "ZEVAApplication.h"
+#include "ZEVADoubleModeDialog.h"
 #include "ZEVAGeneralSettings.h"
 #include "ZEVAGui.h"
 
@@ -237,6 +239,14 @@ public:
         return steps / (clock.nsecsElapsed() / 1e9);
     }
 
+    // Opens the extra window on the shown moment and waits until it shows its own scene.
+    bool openExtraWindow()
+    {
+        _window->extraWindow->trigger();
+        ZEVADoubleModeDialog* extra = _window->findChild<ZEVADoubleModeDialog*>();
+        return extra && waitFor([&] { return extra->isVisible() && !extra->windowTitle().startsWith("Loading"); });
+    }
+
     int frameCount() const { return _window->horizontalSlider_animPosition->maximum() + 1; }
 
 private:
@@ -261,8 +271,16 @@ void latency(Options const& options)
     std::printf("live latency, rename to shown (%d x %d): median %.3f s, min %.3f s, max %.3f s (%d files)\n", WIDTH,
                 HEIGHT, median(seconds), *std::min_element(seconds.begin(), seconds.end()),
                 *std::max_element(seconds.begin(), seconds.end()), options.files);
+    double const alone = run.orbit(options.renders);
     std::printf("camera orbit with the default layers (%d x %d): %.1f renders per second (%d steps)\n", WIDTH, HEIGHT,
-                run.orbit(options.renders), options.renders);
+                alone, options.renders);
+    if (!run.openExtraWindow()) {
+        std::fprintf(stderr, "the extra window did not show its scene\n");
+        return;
+    }
+    double const beside = run.orbit(options.renders);
+    std::printf("camera orbit with the extra window open: %.1f renders per second (%.0f %% of the main view alone)\n",
+                beside, 100.0 * beside / alone);
 }
 
 void sequence(char const* what, int frames, int timeSpanIndex)
