@@ -100,6 +100,7 @@ TEST_F(ZEVAGuiPlaybackTest, PlayingShowsEveryFrameInOrderAndStopsAtTheEnd)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, sample);
     poll.start(20);
+    sample();
 
     window->animPlay();
     EXPECT_TRUE(window->isPlaying());
