@@ -115,8 +115,3 @@ void ZEVAPresetManager::clickedClose()
     accept();
     logCall("clickedClose", "finished");
 }
-
-void ZEVAPresetManager::done(int result)
-{
-    QDialog::done(result);
-}

@@ -35,7 +35,6 @@ public slots:
     void clickedSave();
     void selectedItem();
     void nameChanged(QString const& name);
-    void done(int result) override;
 
 protected:
     struct Controls
