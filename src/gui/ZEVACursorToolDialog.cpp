@@ -393,7 +393,7 @@ void ZEVACursorToolDialog::resetCursor()
         _forceReset = false;
         return;
     }
-    calculateBounds();
+    // updateValues() has just computed the bounds.
     ZEVAPointWidget* const cursor = pointWidget();
     if (cursor) {
         cursor->PlaceWidget(_bounds);
