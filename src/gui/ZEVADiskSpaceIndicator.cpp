@@ -73,9 +73,8 @@ bool ZEVADiskSpaceIndicator::checkSpace()
     int availableMb = 0;
     bool const readable = ZEVAApplication::getDiskSpace(_path, totalMb, availableMb);
     reportUnreadable(readable);
-    if (isUnchanged(totalMb, availableMb))
-        return readable;
-    setSpaceValues(totalMb, qint64(totalMb) - availableMb);
+    if (!isUnchanged(totalMb, availableMb))
+        setSpaceValues(totalMb, qint64(totalMb) - availableMb);
     return readable;
 }
 
