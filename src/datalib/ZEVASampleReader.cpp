@@ -5,20 +5,11 @@
 
 namespace {
 
-qint64 exactSampleCount(ZEVAFile const& file)
+// Validation has already checked that the header's grid fills the data part of its total size
+// exactly, so the item count of a valid file is also the number of samples on disk.
+qint64 validSampleCount(ZEVAFile const& file)
 {
-    qint64 const x = file.getXPoints();
-    qint64 const y = file.getYPoints();
-    qint64 const z = file.getZPoints();
-    if (x <= 0 || y <= 0 || z <= 0 || file.getItemSize() <= 0)
-        return 0;
-    qint64 const dataBytes = static_cast<qint64>(file.getTotalFileSize()) - file.getHeaderSize();
-    // Compared by division so that a huge declared grid cannot overflow.
-    qint64 const samples = dataBytes / file.getItemSize();
-    if (dataBytes <= 0 || dataBytes % file.getItemSize() != 0 || samples % x != 0 || samples / x % y != 0
-        || samples / x / y != z)
-        return 0;
-    return samples;
+    return file.isValid() ? file.getItemCount() : 0;
 }
 
 bool readFully(QFile& in, char* target, qint64 size)
@@ -38,7 +29,7 @@ bool readFully(QFile& in, char* target, qint64 size)
 ZEVASampleReader::ZEVASampleReader(ZEVAFile const& file)
     : _file(file)
     , _itemSize(file.getItemSize())
-    , _sampleCount(exactSampleCount(file))
+    , _sampleCount(validSampleCount(file))
 {
 }
 

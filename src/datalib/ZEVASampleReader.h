@@ -12,8 +12,8 @@ class ZEVASampleReader
 public:
     explicit ZEVASampleReader(ZEVAFile const& file);
 
-    // The samples the header's grid declares; 0 when an axis is empty or the grid does not fill the
-    // data part of the header's total size exactly.
+    // The samples the header's grid declares; 0 for a file that is not valid (among other things, one
+    // whose grid has an empty axis or does not fill the data part of the header's total size exactly).
     qint64 getSampleCount() const { return _sampleCount; }
     int getItemSize() const { return _itemSize; }
     qint64 getDataBytes() const { return _sampleCount * _itemSize; }
