@@ -2,6 +2,7 @@
 // settings file, presets of the background account and the copy of the operator's settings.
 #include "ZEVAExportWindowDialogTestSupport.h"
 
+#include "ComboBoxItems.h"
 #include "ZEVADataSelectionDialog.h"
 
 #include <QCheckBox>
@@ -19,14 +20,6 @@
 using namespace ExportWindowTest;
 
 namespace {
-
-QStringList itemsOf(QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 // History lines of the copy (the disk bar may add its own).
 QStringList copyLines(LogLines const& log)
@@ -174,14 +167,14 @@ TEST_F(ExportWindowBackgroundTest, PresetsComeFromTheBackgroundAccountWithoutSwi
     QString const ownFile = QSettings().fileName();
     ZEVAExportWindowDialog dialog(nullptr, mainWindow.get());
     openBackgroundPage(dialog);
-    EXPECT_EQ(QStringList({ "Default", "From the south" }), itemsOf(child<QComboBox>(dialog, "viewAngleCombo")));
+    EXPECT_EQ(QStringList({ "Default", "From the south" }), itemTexts(child<QComboBox>(dialog, "viewAngleCombo")));
     EXPECT_EQ(QString("From the south"), child<QComboBox>(dialog, "viewAngleCombo")->currentText());
-    EXPECT_EQ(QStringList({ "Default" }), itemsOf(child<QComboBox>(dialog, "displayStateCombo")));
+    EXPECT_EQ(QStringList({ "Default" }), itemTexts(child<QComboBox>(dialog, "displayStateCombo")));
     EXPECT_EQ(ownFile, QSettings().fileName());
     dialog.show();
     QDir().mkpath("test-pictures");
     dialog.grab().save("test-pictures/export-window-background-tab.png");
-    EXPECT_EQ(QStringList({ "(none)", "MAX", "VIL", "SRI", "PPI" }), itemsOf(child<QComboBox>(dialog, "prod1Combo")));
+    EXPECT_EQ(QStringList({ "(none)", "MAX", "VIL", "SRI", "PPI" }), itemTexts(child<QComboBox>(dialog, "prod1Combo")));
     EXPECT_EQ(ZEVADataSelectionDialog::zevaTypeToName("Z"), child<QLabel>(dialog, "prod1Label")->text());
     EXPECT_EQ(ZEVADataSelectionDialog::zevaTypeToName("V"), child<QLabel>(dialog, "prod3Label")->text());
 }
@@ -208,7 +201,7 @@ TEST_F(ExportWindowBackgroundTest, CopyRunsWithoutBlockingAndRefreshesThePage)
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !copyLines(log).isEmpty(); }, 30000));
     EXPECT_EQ(QStringList({ "Rendering settings copied successfully" }), copyLines(log));
     EXPECT_TRUE(copy->isEnabled());
-    EXPECT_TRUE(itemsOf(child<QComboBox>(dialog, "viewAngleCombo")).contains("Copied view"));
+    EXPECT_TRUE(itemTexts(child<QComboBox>(dialog, "viewAngleCombo")).contains("Copied view"));
 
     // A background account whose settings directory is gone: the copy fails and says so.
     QDir(sandbox->settingsDir()).removeRecursively();

@@ -3,6 +3,7 @@
 #include "ZEVAGui.h"
 
 #include "../settings/SettingsTestSupport.h"
+#include "ComboBoxItems.h"
 #include "FinnishTranslator.h"
 
 #include <QApplication>
@@ -10,14 +11,6 @@
 #include <memory>
 
 namespace {
-
-QStringList itemTexts(QComboBox const* selector)
-{
-    QStringList texts;
-    for (int i = 0; i < selector->count(); ++i)
-        texts << selector->itemText(i);
-    return texts;
-}
 
 class ZEVAGuiFinnishTest : public SettingsTest
 {

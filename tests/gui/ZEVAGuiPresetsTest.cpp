@@ -7,6 +7,7 @@
 #include "ZEVAViewAngleManager.h"
 
 #include "../settings/SettingsTestSupport.h"
+#include "ComboBoxItems.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,14 +22,6 @@ typedef ZEVADisplayState S;
 bool samePoint(ZEVAPoint3D const& a, ZEVAPoint3D const& b)
 {
     return qAbs(a.x - b.x) < 1e-6 && qAbs(a.y - b.y) < 1e-6 && qAbs(a.z - b.z) < 1e-6;
-}
-
-QStringList itemTexts(QComboBox const* selector)
-{
-    QStringList texts;
-    for (int i = 0; i < selector->count(); ++i)
-        texts << selector->itemText(i);
-    return texts;
 }
 
 // Runs act on the modal dialog of type Dialog as soon as it is open; exec() runs in between.

@@ -5,6 +5,7 @@
 // window's widgets found by their object names.
 
 #include "../visualization/VisualizationTestSupport.h"
+#include "ComboBoxItems.h"
 
 #include "ZEVAApplication.h"
 #include "ZEVAConfig.h"
@@ -100,10 +101,7 @@ struct Controls
 
     QStringList colormapItems() const
     {
-        QStringList items;
-        for (int i = 0; i < colormapCombo->count(); ++i)
-            items << colormapCombo->itemText(i);
-        return items;
+        return itemTexts(colormapCombo);
     }
 
     QList<QPushButton*> colorButtons() const
