@@ -63,8 +63,7 @@ void ZEVAGUI::fileOpen3DData()
                                                     dialog.getTime());
             }
             if (leaf) {
-                loadArchiveSequence(leaf, comboBox_2DProduct->count() > 0 ? comboBox_2DProduct->currentText()
-                                                                           : QString());
+                loadArchiveSequence(leaf, selectedProduct2d());
             } else {
                 logHistory(tr("Selected data not available anymore:"));
                 logHistory("- " + dialog.getSite() + "/" + dialog.getProduct() + "/" + dialog.getConfiguration()
