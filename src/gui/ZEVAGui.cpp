@@ -333,13 +333,9 @@ void ZEVAGUI::closeEvent(QCloseEvent* event)
 
 void ZEVAGUI::hideToolDialogs()
 {
-    _cursorTool->hideDialog();
-    cursorTool->setChecked(false);
-    _renderer->render();
-    _productInformation->hideDialog();
-    productInfo->setChecked(false);
-    _extraWindow->hideDialog();
-    extraWindow->setChecked(false);
+    hideCursorTool();
+    hideProductInfo();
+    hideExtraWindow();
 }
 
 ZEVAGUI::~ZEVAGUI()
