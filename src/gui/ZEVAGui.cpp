@@ -99,8 +99,7 @@ ZEVAGUI::ZEVAGUI()
 
     logDebug("*** Initializing data store..");
     _dataStore.reset(new ZEVADataStore(this));
-    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
-                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
+    setDataStoreDirectories();
 
     logDebug("*** Creating tool dialogs..");
     createToolDialogs();
@@ -169,6 +168,13 @@ void ZEVAGUI::prepareRenderWindow()
     window->SetAlphaBitPlanes(1);
     window->SetMultiSamples(0);
     vtkWidget->setRenderWindow(window);
+}
+
+// The data directories of the settings, and the terrain cache in the account's home.
+void ZEVAGUI::setDataStoreDirectories()
+{
+    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
+                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
 }
 
 void ZEVAGUI::createToolDialogs()

@@ -212,6 +212,7 @@ private:
     void restoreGeometryFromSettings();
     void storeGeometryToSettings();
     void prepareRenderWindow();
+    void setDataStoreDirectories();
     void createToolDialogs();
     void createTimers();
     void loadPlayIcons();
