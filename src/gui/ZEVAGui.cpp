@@ -62,6 +62,7 @@ ZEVAGUI::ZEVAGUI()
     , _busyTimer(nullptr)
     , _closing(false)
     , _serviceCheck(nullptr)
+    , _handlingNewData(false)
 {
     // The form's icons and the splash screen come from the resources of this static library.
     initDisplayModeResources();

@@ -20,7 +20,6 @@
 
 #include <QIcon>
 #include <QMainWindow>
-#include <QMutex>
 #include <QSplashScreen>
 #include <QVector>
 
@@ -320,9 +319,6 @@ private:
     int _backgroundState;
     QTimer* _backgroundTimer;
     QTimer* _busyTimer;
-    QMutex _mutex;
-
-
     // Set by the close handler: from then on notifications and finished visualizations are ignored.
     bool _closing;
     ZEVAServiceStatusCheck* _serviceCheck;
@@ -331,6 +327,7 @@ private:
     ZEVAVisualization::Ptr _requestedVisualization;
 
     // --- ZEVAGuiSelection.cpp: notifications that arrived while one was being handled ---
+    bool _handlingNewData;
     QVector<NewDataNotification> _queuedNewData;
 };
 

@@ -373,16 +373,17 @@ void ZEVAGUI::dataStoreNewDataAvailable2d(ZEVADataStore*, QStringList const& add
 // notification before this one ends: that one is queued and handled afterwards, never blocked on.
 void ZEVAGUI::newDataAvailable(DataKind kind, QStringList const& added, QStringList const& removed)
 {
-    if (!_mutex.tryLock()) {
+    if (_handlingNewData) {
         logDebug("New data arrived while handling new data -> queued.");
         _queuedNewData.append({ kind, added, removed });
         return;
     }
+    _handlingNewData = true;
     handleNewData({ kind, added, removed });
     while (!_queuedNewData.isEmpty() && !_closing)
         handleNewData(_queuedNewData.takeFirst());
     _queuedNewData.clear();
-    _mutex.unlock();
+    _handlingNewData = false;
 }
 
 void ZEVAGUI::handleNewData(NewDataNotification const& notification)
