@@ -62,6 +62,7 @@ ZEVAGUI::ZEVAGUI()
     , _busyTimer(nullptr)
     , _closing(false)
     , _serviceCheck(nullptr)
+    , _handlingNewData(false)
 {
     // The form's icons and the splash screen come from the resources of this static library.
     initDisplayModeResources();
@@ -99,8 +100,7 @@ ZEVAGUI::ZEVAGUI()
 
     logDebug("*** Initializing data store..");
     _dataStore.reset(new ZEVADataStore(this));
-    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
-                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
+    setDataStoreDirectories();
 
     logDebug("*** Creating tool dialogs..");
     createToolDialogs();
@@ -169,6 +169,13 @@ void ZEVAGUI::prepareRenderWindow()
     window->SetAlphaBitPlanes(1);
     window->SetMultiSamples(0);
     vtkWidget->setRenderWindow(window);
+}
+
+// The data directories of the settings, and the terrain cache in the account's home.
+void ZEVAGUI::setDataStoreDirectories()
+{
+    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
+                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
 }
 
 void ZEVAGUI::createToolDialogs()
@@ -333,13 +340,9 @@ void ZEVAGUI::closeEvent(QCloseEvent* event)
 
 void ZEVAGUI::hideToolDialogs()
 {
-    _cursorTool->hideDialog();
-    cursorTool->setChecked(false);
-    _renderer->render();
-    _productInformation->hideDialog();
-    productInfo->setChecked(false);
-    _extraWindow->hideDialog();
-    extraWindow->setChecked(false);
+    hideCursorTool();
+    hideProductInfo();
+    hideExtraWindow();
 }
 
 ZEVAGUI::~ZEVAGUI()

@@ -20,7 +20,6 @@
 
 #include <QIcon>
 #include <QMainWindow>
-#include <QMutex>
 #include <QSplashScreen>
 #include <QVector>
 
@@ -212,6 +211,7 @@ private:
     void restoreGeometryFromSettings();
     void storeGeometryToSettings();
     void prepareRenderWindow();
+    void setDataStoreDirectories();
     void createToolDialogs();
     void createTimers();
     void loadPlayIcons();
@@ -319,9 +319,6 @@ private:
     int _backgroundState;
     QTimer* _backgroundTimer;
     QTimer* _busyTimer;
-    QMutex _mutex;
-
-
     // Set by the close handler: from then on notifications and finished visualizations are ignored.
     bool _closing;
     ZEVAServiceStatusCheck* _serviceCheck;
@@ -330,6 +327,7 @@ private:
     ZEVAVisualization::Ptr _requestedVisualization;
 
     // --- ZEVAGuiSelection.cpp: notifications that arrived while one was being handled ---
+    bool _handlingNewData;
     QVector<NewDataNotification> _queuedNewData;
 };
 

@@ -7,7 +7,6 @@
 #include "ZEVAHelpAction.h"
 #include "ZEVALog.h"
 
-#include <QDir>
 #include <QPoint>
 
 namespace {
@@ -73,8 +72,7 @@ void ZEVAGUI::repointDataStore()
     }
     fileClose();
     logDebug("Some data directories changed: updating data store..");
-    _dataStore->setDirectories(_generalSettings->get3DDir(), _generalSettings->get2DDir(),
-                               _generalSettings->getGeoDir(), QDir::homePath() + "/.zeva3d/cache/terrain");
+    setDataStoreDirectories();
     updateAvailableSites();
     updateAvailableProducts();
 }

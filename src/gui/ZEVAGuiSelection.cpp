@@ -63,8 +63,7 @@ void ZEVAGUI::fileOpen3DData()
                                                     dialog.getTime());
             }
             if (leaf) {
-                loadArchiveSequence(leaf, comboBox_2DProduct->count() > 0 ? comboBox_2DProduct->currentText()
-                                                                           : QString());
+                loadArchiveSequence(leaf, selectedProduct2d());
             } else {
                 logHistory(tr("Selected data not available anymore:"));
                 logHistory("- " + dialog.getSite() + "/" + dialog.getProduct() + "/" + dialog.getConfiguration()
@@ -374,16 +373,17 @@ void ZEVAGUI::dataStoreNewDataAvailable2d(ZEVADataStore*, QStringList const& add
 // notification before this one ends: that one is queued and handled afterwards, never blocked on.
 void ZEVAGUI::newDataAvailable(DataKind kind, QStringList const& added, QStringList const& removed)
 {
-    if (!_mutex.tryLock()) {
+    if (_handlingNewData) {
         logDebug("New data arrived while handling new data -> queued.");
         _queuedNewData.append({ kind, added, removed });
         return;
     }
+    _handlingNewData = true;
     handleNewData({ kind, added, removed });
     while (!_queuedNewData.isEmpty() && !_closing)
         handleNewData(_queuedNewData.takeFirst());
     _queuedNewData.clear();
-    _mutex.unlock();
+    _handlingNewData = false;
 }
 
 void ZEVAGUI::handleNewData(NewDataNotification const& notification)

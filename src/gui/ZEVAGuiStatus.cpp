@@ -43,7 +43,7 @@ void ZEVAGUI::stopPlaybackWithoutFrames()
         return;
     _animTimer->stop();
     _playing = false;
-    toolButton_play->setIcon(_nightMode ? _iconPlayNight : _iconPlayDay);
+    updateAnimIcons();
 }
 
 void ZEVAGUI::updateBusyState()

@@ -1,7 +1,6 @@
 // Main window: the product information window, the cursor tool and the extra window.
 #include "ZEVAGui.h"
 
-#include "ZEVACameraInteractor.h"
 #include "ZEVACursorToolDialog.h"
 #include "ZEVADoubleModeDialog.h"
 #include "ZEVAGeneralSettingsDialog.h"
@@ -22,8 +21,7 @@ void logDebug(QString const& text)
 void ZEVAGUI::on_productInfo_triggered()
 {
     if (_productInformation->isVisible()) {
-        _productInformation->hideDialog();
-        productInfo->setChecked(false);
+        hideProductInfo();
     } else {
         productInfo->setChecked(true);
         _productInformation->showDialog();
@@ -33,21 +31,19 @@ void ZEVAGUI::on_productInfo_triggered()
 void ZEVAGUI::on_cursorTool_triggered()
 {
     if (_cursorTool->isVisible()) {
-        _cursorTool->hideDialog();
-        cursorTool->setChecked(false);
+        hideCursorTool();
     } else {
         cursorTool->setChecked(true);
         _cursorTool->showDialog();
+        _renderer->render();
     }
-    _renderer->render();
 }
 
 void ZEVAGUI::on_extraWindow_triggered()
 {
     logDebug("opening extra window");
     if (_extraWindow->isVisible()) {
-        _extraWindow->hideDialog();
-        extraWindow->setChecked(false);
+        hideExtraWindow();
     } else {
         showExtraWindow();
     }
@@ -55,9 +51,7 @@ void ZEVAGUI::on_extraWindow_triggered()
 
 void ZEVAGUI::showExtraWindow()
 {
-    vtkSmartPointer<ZEVACameraInteractor> camera = _renderer ? _renderer->getCameraInteractor() : nullptr;
-    if (_currentViewAngle && camera)
-        *_currentViewAngle = *camera;
+    recordCamera();
     _extraWindow->setData(_dataFrame, _currentDisplayState, _currentViewAngle);
     _extraWindow->showDialog();
     extraWindow->setChecked(true);
