@@ -45,6 +45,14 @@ protected:
                  "QT_QPA_PLATFORM=xcb" };
     }
 
+    // Windows of this viewer only: without "--all" a search matches any one of its conditions.
+    QStringList windowsOfViewer(QString const& namePattern)
+    {
+        return xdotool({ "search", "--all", "--onlyvisible", "--pid", QString::number(_viewer.processId()), "--name",
+                         namePattern })
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
     static QString xdotool(QStringList const& arguments)
     {
         QString out;
@@ -63,9 +71,7 @@ protected:
         _viewer.start(ZEVAVOLUMER_PATH, arguments);
         QString window;
         TestEnvironment::waitFor([&] {
-            window = largestWindow(xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()),
-                                             "--name", "^Morvane ZEVA Volumer$" })
-                                       .split('\n', Qt::SkipEmptyParts));
+            window = largestWindow(windowsOfViewer("^Morvane ZEVA Volumer$"));
             return !window.isEmpty();
         }, 20000);
         return window;
@@ -103,11 +109,7 @@ protected:
         return false;
     }
 
-    QStringList visibleWindows()
-    {
-        return xdotool({ "search", "--onlyvisible", "--pid", QString::number(_viewer.processId()), "" })
-            .split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() { return windowsOfViewer(""); }
 
     QTemporaryDir _dir;
     QProcess _viewer;
