@@ -54,6 +54,7 @@ ZEVAExportWindowDialog::ZEVAExportWindowDialog(QWidget* parent, ZEVADialogParent
     , _savedWidth(0)
     , _savedHeight(0)
     , _busy(false)
+    , _copyProcess(new ZEVAChildProcess(this))
     , _copyTimeout(new QTimer(this))
 {
     _ui->setupUi(this);
@@ -75,10 +76,8 @@ ZEVAExportWindowDialog::ZEVAExportWindowDialog(QWidget* parent, ZEVADialogParent
 
     _copyTimeout->setSingleShot(true);
     _copyTimeout->setInterval(COPY_TIMEOUT_MS);
-    connect(_copyTimeout, &QTimer::timeout, &_copyProcess, &QProcess::kill);
-    connect(&_copyProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &ZEVAExportWindowDialog::copyFinished);
-    connect(&_copyProcess, &QProcess::errorOccurred, this, &ZEVAExportWindowDialog::copyFailed);
+    connect(_copyTimeout, &QTimer::timeout, _copyProcess, &ZEVAChildProcess::kill);
+    connect(_copyProcess, &ZEVAChildProcess::finished, this, &ZEVAExportWindowDialog::copyFinished);
 
     _ui->tabWidget->setCurrentIndex(SNAPSHOT_TAB);
 }
@@ -86,7 +85,7 @@ ZEVAExportWindowDialog::ZEVAExportWindowDialog(QWidget* parent, ZEVADialogParent
 ZEVAExportWindowDialog::~ZEVAExportWindowDialog()
 {
     // A copy still running is ended here; its result no longer reaches the window.
-    _copyProcess.disconnect(this);
+    _copyProcess->disconnect(this);
     _exportSettings.save();
     _parentInterface->getCurrentRenderer()->render();
 }
@@ -556,20 +555,16 @@ void ZEVAExportWindowDialog::on_copyToBgButton_clicked()
     ZEVALog::Instance()->logDebug("Make copy of " + source + " ...");
     ZEVALog::Instance()->logDebug("... to " + destination);
     _ui->copyToBgButton->setEnabled(false);
-    _copyTimeout->start();
-    _copyProcess.start("cp", QStringList() << source << destination);
-}
-
-void ZEVAExportWindowDialog::copyFinished(int exitCode, QProcess::ExitStatus status)
-{
-    finishCopy(status == QProcess::NormalExit && exitCode == 0);
-}
-
-void ZEVAExportWindowDialog::copyFailed(QProcess::ProcessError error)
-{
-    // A crash or kill also ends in finished(); only a start failure ends here alone.
-    if (error == QProcess::FailedToStart)
+    if (!_copyProcess->start("cp", QStringList() << source << destination)) {
         finishCopy(false);
+        return;
+    }
+    _copyTimeout->start();
+}
+
+void ZEVAExportWindowDialog::copyFinished(int exitCode, bool exitedNormally)
+{
+    finishCopy(exitedNormally && exitCode == 0);
 }
 
 void ZEVAExportWindowDialog::finishCopy(bool copied)

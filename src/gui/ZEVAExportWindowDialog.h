@@ -2,12 +2,12 @@
 #define ZEVAEXPORTWINDOWDIALOG_H
 
 #include "ZEVABackgroundSettings.h"
+#include "ZEVAChildProcess.h"
 #include "ZEVAExportSettings.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QString>
 
 #include <vtkSmartPointer.h>
@@ -55,7 +55,7 @@ public:
     ZEVABackgroundSettings const& getBackgroundSettings() const { return _backgroundSettings; }
     // The last preview picture at the export size; what is printed.
     QPixmap const& getFullSizeImage() const { return _fullSizeImage; }
-    bool isCopyRunning() const { return _copyProcess.state() != QProcess::NotRunning; }
+    bool isCopyRunning() const { return _copyProcess->isRunning(); }
 
     // First name directory/base.NN extension (NN from 01, three digits and more after 99) that
     // does not exist.
@@ -86,8 +86,7 @@ private slots:
     void on_outputDirectoryLocationEdit_textChanged(QString);
     void on_copyToBgButton_clicked();
     void showPreviewImage();
-    void copyFinished(int exitCode, QProcess::ExitStatus status);
-    void copyFailed(QProcess::ProcessError error);
+    void copyFinished(int exitCode, bool exitedNormally);
 
 private:
     void setOptionControlsEnabled(bool enable);
@@ -120,7 +119,7 @@ private:
     int _savedHeight;
     bool _busy;
     // "Copy settings to background": cp runs without blocking the window, ended after a time-out.
-    QProcess _copyProcess;
+    ZEVAChildProcess* _copyProcess;
     QTimer* _copyTimeout;
 
     static SaveFileChooser _saveFileChooser;

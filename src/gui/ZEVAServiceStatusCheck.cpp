@@ -2,10 +2,10 @@
 
 #include "ZEVAApplication.h"
 #include "ZEVABackgroundSettings.h"
+#include "ZEVAChildProcess.h"
 #include "ZEVALog.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -52,27 +52,25 @@ bool ZEVAServiceStatusCheck::start()
         emit stateChecked(stateOf(false));
         return true;
     }
-    _process = new QProcess(this);
-    _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _process->setStandardOutputFile(QProcess::nullDevice());
-    connect(_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &ZEVAServiceStatusCheck::onFinished);
-    connect(_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            onFinished();
-    });
-    _process->start(ZEVAApplication::serviceCommand, { ZEVAApplication::BG_SERVICE_NAME, "status" });
+    _process = new ZEVAChildProcess(this);
+    connect(_process, &ZEVAChildProcess::finished, this, &ZEVAServiceStatusCheck::onFinished);
+    // A command that cannot start counts as a service that does not run.
+    if (!_process->start(ZEVAApplication::serviceCommand, { ZEVAApplication::BG_SERVICE_NAME, "status" })) {
+        finish(false);
+        return true;
+    }
     _timeout->start(_timeoutMs);
     return true;
 }
 
-void ZEVAServiceStatusCheck::onFinished()
+void ZEVAServiceStatusCheck::onFinished(int exitCode, bool exitedNormally)
 {
-    if (!_process)
-        return;
-    // A command that could not start or crashed has no exit code: not running.
-    bool running = _process->error() != QProcess::FailedToStart && _process->exitStatus() == QProcess::NormalExit
-        && _process->exitCode() == 0;
+    // A command that crashed has no exit code: not running.
+    finish(exitedNormally && exitCode == 0);
+}
+
+void ZEVAServiceStatusCheck::finish(bool running)
+{
     ZEVALog::Instance()->logDebug("Service status check: " + ZEVAApplication::BG_SERVICE_NAME + " -> "
                                   + (running ? QString("running") : QString("not running")));
     dropProcess();
@@ -92,20 +90,15 @@ void ZEVAServiceStatusCheck::cancel()
     if (!_process)
         return;
     _process->disconnect(this);
-    _process->kill();
     dropProcess();
 }
 
 void ZEVAServiceStatusCheck::dropProcess()
 {
     _timeout->stop();
-    QProcess* process = _process;
+    // Deleting a child that still runs kills it and never waits for it.
+    _process->deleteLater();
     _process = nullptr;
-    // A killed process is reaped by the toolkit once it has ended; deleting it now would wait for that.
-    if (process->state() == QProcess::NotRunning)
-        process->deleteLater();
-    else
-        connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
 }
 
 bool ZEVAServiceStatusCheck::settingsFileAccessible(QString const& fileName)

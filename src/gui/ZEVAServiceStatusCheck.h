@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class QProcess;
+class ZEVAChildProcess;
 class QTimer;
 
 // Asks the system's service command, without waiting on the calling thread, whether the background
@@ -36,15 +36,16 @@ signals:
     void stateChecked(int state);
 
 private slots:
-    void onFinished();
+    void onFinished(int exitCode, bool exitedNormally);
     void onTimeout();
 
 private:
     static QString locateServiceCommand();
     void dropProcess();
+    void finish(bool running);
 
     int _timeoutMs;
-    QProcess* _process;
+    ZEVAChildProcess* _process;
     QTimer* _timeout;
 };
 
