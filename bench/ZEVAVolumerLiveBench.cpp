@@ -10,13 +10,15 @@
 // The main window runs in this process at 1280 x 1024 with a private home and product directories
 // in a temporary folder. Volumes are 250 x 250 x 15 8-bit reflectivity of the sample writer.
 // Latency: from the rename into the watched directory until the window shows that volume and is
-// idle. Sequence: from the start of the window until its newest frame is shown, then playing at
+// idle. Sequence: from the window's delayed start until its newest frame is shown, then playing at
 // the fastest speed until every frame has been shown once. Long sequence: the same on 288 frames;
 // a 10 ms timer notes the longest gap of the GUI thread from the start of the shown window on and
 // lists every gap over 100 ms. Peak memory is the process's high-water
 // mark after each part. Interaction: the camera orbits the shown volume, one render per step, alone
-// and again with the extra window open on the same moment.
+// and again with the extra window open on the same moment; then on a moment with every layer shown
+// (2D product, terrain, landmarks, grid and rings).
 #include "SampleData.h"
+#include "SampleTerrain.h"
 #include "ZEVAApplication.h"
 #include "ZEVADoubleModeDialog.h"
 #include "ZEVAGeneralSettings.h"
@@ -26,9 +28,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCamera.h>
@@ -37,6 +44,7 @@
 #include <vtkRendererCollection.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -52,6 +60,7 @@ int const SPAN_24_HOURS = 3;
 int const INTERVAL_5_MIN = 0;
 int const FASTEST_SPEED = 0;
 int const REPORTED_GAP_MS = 100;
+int const FIRST_PAINT_MS = 500;
 
 struct Options
 {
@@ -169,6 +178,36 @@ public:
         return QFile::rename(staged, _dir.filePath("3d/" + name));
     }
 
+    // Z and V volumes, the MAX and SRI products of one moment, terrain under the whole grid and the
+    // landmarks of the area (in the home's settings folder, where the viewer looks for them).
+    bool deliverWithEveryLayer(QDateTime const& time) const
+    {
+        SampleData::SampleDataSet set;
+        set.dir3d = _dir.filePath("3d");
+        set.dir2d = _dir.filePath("2d");
+        set.count = 1;
+        set.endTime = time;
+        QString error;
+        double const halfDiagonalM = 0.5 * std::hypot(double(set.xPoints), double(set.yPoints)) * set.horizontalSpacingM;
+        QString const settingsFolder = QFileInfo(QSettings().fileName()).absolutePath();
+        bool const written = SampleData::writeSampleDataSet(set, nullptr, &error)
+            && SampleTerrain::writeSampleTerrain(_dir.filePath("geo"), settingsFolder, set.siteLatitude,
+                                                 set.siteLongitude, nullptr, &error, halfDiagonalM);
+        if (!written)
+            std::fprintf(stderr, "cannot write the sample moment: %s\n", qPrintable(error));
+        return written;
+    }
+
+    // Switches on every layer that is off, as an operator would with the layer buttons.
+    bool showEveryLayer()
+    {
+        for (QPushButton* button : _window->findChildren<QPushButton*>(QRegularExpression("^pushButton_.*Visible$"))) {
+            if (!button->isChecked())
+                button->click();
+        }
+        return waitFor([&] { return !_window->isBusy(); });
+    }
+
     bool storeSettings(int timeSpanIndex) const
     {
         ZEVAGeneralSettings settings;
@@ -178,21 +217,28 @@ public:
         settings.setLiveMode(true);
         settings.setLiveSite("KORPPOO");
         settings.setLiveProduct3d("CAPPI - Z");
+        settings.setLiveProduct2d("MAX");
         settings.setAnimTimeSpan(timeSpanIndex);
         settings.setAnimFrameInterval(INTERVAL_5_MIN);
         settings.setAnimSpeed(FASTEST_SPEED);
         return settings.save();
     }
 
-    // Shows the window and starts it without its delay; true once the newest volume is shown. The
-    // gap meter, if any, runs from the start on (the construction before it is start-up's matter).
-    bool openWindow(QDateTime const& newest, GapMeter* gaps = nullptr)
+    // Shows the window, lets it paint as it does during its start delay, and starts it without the
+    // rest of that delay; true once the newest volume is shown. The gap meter, if any, runs from the
+    // start on (construction and first paint are the start-up benchmark's matter).
+    bool openWindow(QDateTime const& newest, GapMeter* gaps = nullptr, QElapsedTimer* started = nullptr)
     {
         _window.reset(new ZEVAGUI());
         _window->resize(WIDTH, HEIGHT);
         _window->show();
+        QElapsedTimer painting;
+        painting.start();
+        waitFor([&] { return _window->windowHandle()->isExposed() && painting.elapsed() > FIRST_PAINT_MS; });
         if (gaps)
             gaps->start();
+        if (started)
+            started->start();
         _window->initialize();
         return waitUntilShown(newest);
     }
@@ -283,6 +329,19 @@ void latency(Options const& options)
                 beside, 100.0 * beside / alone);
 }
 
+void orbitWithEveryLayer(Options const& options)
+{
+    LiveRun run;
+    if (!run.deliverWithEveryLayer(LiveRun::at(0)) || !run.storeSettings(SPAN_3_HOURS)
+        || !run.openWindow(LiveRun::at(0)) || !run.showEveryLayer()) {
+        std::fprintf(stderr, "the moment with every layer was not shown\n");
+        return;
+    }
+    std::printf("camera orbit with every layer, 2D product, terrain and landmarks included (%d x %d): %.1f renders "
+                "per second (%d steps)\n",
+                WIDTH, HEIGHT, run.orbit(options.renders), options.renders);
+}
+
 void sequence(char const* what, int frames, int timeSpanIndex)
 {
     LiveRun run;
@@ -294,8 +353,7 @@ void sequence(char const* what, int frames, int timeSpanIndex)
         return;
     GapMeter gaps;
     QElapsedTimer clock;
-    clock.start();
-    if (!run.openWindow(LiveRun::at(5 * (frames - 1)), &gaps)) {
+    if (!run.openWindow(LiveRun::at(5 * (frames - 1)), &gaps, &clock)) {
         std::fprintf(stderr, "%s: newest frame not shown\n", what);
         return;
     }
@@ -306,7 +364,7 @@ void sequence(char const* what, int frames, int timeSpanIndex)
     bool const played = run.playThrough();
     double const allShown = clock.nsecsElapsed() / 1e9;
     double const playGap = gaps.stop();
-    std::printf("%s: %d frames in the sequence; newest shown after %.2f s (window built and started); every frame "
+    std::printf("%s: %d frames in the sequence; newest shown %.2f s after the start; every frame "
                 "shown after %.2f s more%s\n",
                 what, run.frameCount(), newestShown, allShown, played ? "" : " (playback did not end)");
     std::printf("%s: longest GUI thread gap %.0f ms while starting, %.0f ms while playing; peak memory %.0f MB\n",
@@ -351,6 +409,7 @@ int main(int argc, char** argv)
         return 2;
     }
     latency(options);
+    orbitWithEveryLayer(options);
     sequence("3-hour sequence", options.frames, SPAN_3_HOURS);
     if (options.longFrames > 0)
         sequence("24-hour sequence", options.longFrames, SPAN_24_HOURS);
