@@ -146,32 +146,31 @@ QStringList ZEVASelectionLists::siteNames() const
     return dir3d.index() ? dir3d.index()->listSites() : QStringList();
 }
 
-QStringList ZEVASelectionLists::productStrings3d(QString const& site, bool* listed) const
+// The products of the site in live mode, else those that match the shown volume; listed only with
+// a store, an index, and live mode or a shown volume.
+template <typename IndexReader>
+QStringList ZEVASelectionLists::productsOf(QString const& site, bool withConfiguration, bool* listed) const
 {
     *listed = _store && (_settings->isLiveMode() || shown3d());
     if (!*listed)
         return QStringList();
-    ZEVADataStore::Dir3dReader dir3d(*_store);
-    *listed = bool(dir3d.index());
+    IndexReader reader(*_store);
+    *listed = bool(reader.index());
     if (!*listed)
         return QStringList();
     if (_settings->isLiveMode())
-        return dir3d.index()->listProductsForSite(ZEVADirTop::literalPattern(site), true);
-    return dir3d.index()->findAllMatchingProducts(shown3d(), _settings->getTimeWindow(), true);
+        return reader.index()->listProductsForSite(ZEVADirTop::literalPattern(site), withConfiguration);
+    return reader.index()->findAllMatchingProducts(shown3d(), _settings->getTimeWindow(), withConfiguration);
+}
+
+QStringList ZEVASelectionLists::productStrings3d(QString const& site, bool* listed) const
+{
+    return productsOf<ZEVADataStore::Dir3dReader>(site, true, listed);
 }
 
 QStringList ZEVASelectionLists::productNames2d(QString const& site, bool* listed) const
 {
-    *listed = _store && (_settings->isLiveMode() || shown3d());
-    if (!*listed)
-        return QStringList();
-    ZEVADataStore::Dir2dReader dir2d(*_store);
-    *listed = bool(dir2d.index());
-    if (!*listed)
-        return QStringList();
-    if (_settings->isLiveMode())
-        return dir2d.index()->listProductsForSite(ZEVADirTop::literalPattern(site), false);
-    return dir2d.index()->findAllMatchingProducts(shown3d(), _settings->getTimeWindow(), false);
+    return productsOf<ZEVADataStore::Dir2dReader>(site, false, listed);
 }
 
 ZEVAFileLeaf::CPtr ZEVASelectionLists::shown3d() const

@@ -57,6 +57,8 @@ private:
     // without data shown).
     QStringList productStrings3d(QString const& site, bool* listed) const;
     QStringList productNames2d(QString const& site, bool* listed) const;
+    template <typename IndexReader>
+    QStringList productsOf(QString const& site, bool withConfiguration, bool* listed) const;
     ZEVAFileLeaf::CPtr shown3d() const;
     ZEVAFileLeaf::CPtr shown2d() const;
     static void chooseProduct(List* list, QString const& tag, int idxCurrent, int idxSelected, int idxSettings,

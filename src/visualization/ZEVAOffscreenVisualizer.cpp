@@ -7,7 +7,6 @@
 #include <QMutexLocker>
 
 #include <vtkImageData.h>
-#include <vtkImageWriter.h>
 
 namespace {
 
@@ -199,9 +198,4 @@ void ZEVAOffscreenVisualizer::applyPresetViewAngle(ZEVAViewAngle::Ptr viewAngle)
     viewAngle->printViewAngle();
     ZEVALog::Instance()->logDebug("---");
     ZEVALog::Instance()->logDebug("ZEVAOffscreenVisualizer::applyPresetViewAngle() finished.");
-}
-
-vtkSmartPointer<vtkImageWriter> ZEVAOffscreenVisualizer::createWriter(ZEVAExportSettings::OutputFormat format)
-{
-    return ZEVAImageFile::createWriter(format);
 }

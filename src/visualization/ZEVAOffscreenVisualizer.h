@@ -19,7 +19,6 @@
 
 #include <vtkSmartPointer.h>
 
-class vtkImageWriter;
 
 // Renders one data frame at a time into an image file without a screen, for the background
 // service. The worker thread prepares and starts a job and waits; the main thread finishes the
@@ -45,9 +44,6 @@ public:
     void visualizationFinished(ZEVAVisualization* visualization) override;
     ZEVAGeneralSettings::CPtr getVisualizationGeneralSettings() override;
     ZEVADisplayState::CPtr getVisualizationDisplayState() override;
-
-    // The same as ZEVAImageFile::createWriter.
-    static vtkSmartPointer<vtkImageWriter> createWriter(ZEVAExportSettings::OutputFormat format);
 
 private:
     void applyPresetDisplayState();
