@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -38,10 +39,15 @@ double degreesOfDms(int degrees, unsigned int minutes, unsigned int seconds, cha
 }
 
 // Position of the other point in metres east and north of the centre.
+// Making a projection costs far more than using it, and measures come in runs from one centre: each
+// thread keeps the last one it made.
 ZEVAPoint3D projectAround(ZEVACoordinate const& centre, ZEVACoordinate const& other)
 {
-    ZEVAGeoProjection const projection("aeqd", centre, MEASURE_EARTH_RADIUS, MEASURE_INV_FLATTENING);
-    return projection.projectFromLatLon(other);
+    thread_local std::unique_ptr<ZEVAGeoProjection const> last;
+    if (!last || last->getRefLocation().getLat() != centre.getLat()
+        || last->getRefLocation().getLon() != centre.getLon())
+        last.reset(new ZEVAGeoProjection("aeqd", centre, MEASURE_EARTH_RADIUS, MEASURE_INV_FLATTENING));
+    return last->projectFromLatLon(other);
 }
 
 }
