@@ -1,5 +1,7 @@
 #include "ZEVADisplayStateManager.h"
 
+#include "ZEVAPresetList.h"
+
 ZEVADisplayStateManager::ZEVADisplayStateManager(ZEVADialogParentInterface* parent)
     : ZEVAPresetManager(parent)
 {
@@ -19,18 +21,12 @@ ZEVADisplayStateManager::~ZEVADisplayStateManager()
 
 QStringList ZEVADisplayStateManager::presetNames() const
 {
-    QStringList names;
-    for (ZEVADisplayState::Ptr const& preset : parentInterface()->getCurrentGeneralSettings()->getDisplayStates())
-        names << preset->getName();
-    return names;
+    return ZEVAPresetList<ZEVADisplayState>::names(parentInterface()->getCurrentGeneralSettings()->getDisplayStates());
 }
 
 int ZEVADisplayStateManager::removePreset(int index)
 {
-    QList<ZEVADisplayState::Ptr>& presets = parentInterface()->getCurrentGeneralSettings()->getDisplayStates();
-    if (index < presets.size())
-        presets.removeAt(index);
-    return presets.size();
+    return ZEVAPresetList<ZEVADisplayState>::removeAt(parentInterface()->getCurrentGeneralSettings()->getDisplayStates(), index);
 }
 
 void ZEVADisplayStateManager::appendCurrent(QString const& name)

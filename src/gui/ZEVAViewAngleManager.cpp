@@ -1,5 +1,7 @@
 #include "ZEVAViewAngleManager.h"
 
+#include "ZEVAPresetList.h"
+
 ZEVAViewAngleManager::ZEVAViewAngleManager(ZEVADialogParentInterface* parent)
     : ZEVAPresetManager(parent)
 {
@@ -17,18 +19,12 @@ ZEVAViewAngleManager::~ZEVAViewAngleManager()
 
 QStringList ZEVAViewAngleManager::presetNames() const
 {
-    QStringList names;
-    for (ZEVAViewAngle::Ptr const& preset : parentInterface()->getCurrentGeneralSettings()->getViewAngles())
-        names << preset->getName();
-    return names;
+    return ZEVAPresetList<ZEVAViewAngle>::names(parentInterface()->getCurrentGeneralSettings()->getViewAngles());
 }
 
 int ZEVAViewAngleManager::removePreset(int index)
 {
-    QList<ZEVAViewAngle::Ptr>& presets = parentInterface()->getCurrentGeneralSettings()->getViewAngles();
-    if (index < presets.size())
-        presets.removeAt(index);
-    return presets.size();
+    return ZEVAPresetList<ZEVAViewAngle>::removeAt(parentInterface()->getCurrentGeneralSettings()->getViewAngles(), index);
 }
 
 void ZEVAViewAngleManager::appendCurrent(QString const& name)

@@ -388,18 +388,12 @@ QString ZEVAGeneralSettings::formatLongitude(ZEVACoordinate const& coordinate) c
 
 QStringList ZEVAGeneralSettings::getDisplayStateNames() const
 {
-    QStringList names(ZEVAConfig::defaultValueTranslated());
-    for (ZEVADisplayState::Ptr const& state : _displayStates)
-        names.append(state->getName());
-    return names;
+    return QStringList(ZEVAConfig::defaultValueTranslated()) + ZEVAPresetList<ZEVADisplayState>::names(_displayStates);
 }
 
 QStringList ZEVAGeneralSettings::getViewAngleNames() const
 {
-    QStringList names(ZEVAConfig::defaultValueTranslated());
-    for (ZEVAViewAngle::Ptr const& angle : _viewAngles)
-        names.append(angle->getName());
-    return names;
+    return QStringList(ZEVAConfig::defaultValueTranslated()) + ZEVAPresetList<ZEVAViewAngle>::names(_viewAngles);
 }
 
 void ZEVAGeneralSettings::loadDisplayStates(ZEVADisplayState::Ptr current)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <boost/shared_ptr.hpp>
 
@@ -30,6 +31,22 @@ public:
         // Takes over the state (not the name) of source.
         void (*assign)(Entry& target, Entry const& source);
     };
+
+    static QStringList names(QList<EntryPtr> const& presets)
+    {
+        QStringList names;
+        for (EntryPtr const& preset : presets)
+            names << preset->getName();
+        return names;
+    }
+
+    // Removes the preset at index when there is one; the count that is left.
+    static int removeAt(QList<EntryPtr>& presets, int index)
+    {
+        if (index >= 0 && index < presets.size())
+            presets.removeAt(index);
+        return presets.size();
+    }
 
     // Sets current from entry 0 and appends the presets that follow.
     static void load(Layout const& layout, Entry& current, QList<EntryPtr>& presets)
