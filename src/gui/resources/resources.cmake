@@ -17,14 +17,23 @@ add_custom_command(OUTPUT ${ZEVA_ICONS_STAMP}
   DEPENDS zevaicongen
   COMMENT "Drawing the viewer's icons")
 
-set(ZEVA_STYLE_SHEETS ${ZEVA_RESOURCES_SOURCE_DIR}/day_mode.qss ${ZEVA_RESOURCES_SOURCE_DIR}/night_mode.qss)
+# The style sheets are copied once, by one command: "displayModes" holds them.
+set(ZEVA_STYLE_SHEET_COPIES ${ZEVA_RESOURCES_BUILD_DIR}/day_mode.qss ${ZEVA_RESOURCES_BUILD_DIR}/night_mode.qss)
+add_custom_command(OUTPUT ${ZEVA_STYLE_SHEET_COPIES}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZEVA_RESOURCES_SOURCE_DIR}/day_mode.qss
+          ${ZEVA_RESOURCES_SOURCE_DIR}/night_mode.qss ${ZEVA_RESOURCES_BUILD_DIR}
+  DEPENDS ${ZEVA_RESOURCES_SOURCE_DIR}/day_mode.qss ${ZEVA_RESOURCES_SOURCE_DIR}/night_mode.qss
+  COMMENT "Copying the style sheets")
+set(ZEVA_RESOURCE_INPUTS_zeva ${ZEVA_ICONS_STAMP})
+set(ZEVA_RESOURCE_INPUTS_displayModes ${ZEVA_ICONS_STAMP} ${ZEVA_STYLE_SHEET_COPIES})
+
 foreach(resource zeva displayModes)
   set(compiled ${ZEVA_RESOURCES_BUILD_DIR}/qrc_${resource}.cpp)
   add_custom_command(OUTPUT ${compiled}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZEVA_RESOURCES_SOURCE_DIR}/${resource}.qrc
-            ${ZEVA_STYLE_SHEETS} ${ZEVA_RESOURCES_BUILD_DIR}
+            ${ZEVA_RESOURCES_BUILD_DIR}
     COMMAND Qt5::rcc --name ${resource} --output ${compiled} ${ZEVA_RESOURCES_BUILD_DIR}/${resource}.qrc
-    DEPENDS ${ZEVA_RESOURCES_SOURCE_DIR}/${resource}.qrc ${ZEVA_STYLE_SHEETS} ${ZEVA_ICONS_STAMP}
+    DEPENDS ${ZEVA_RESOURCES_SOURCE_DIR}/${resource}.qrc ${ZEVA_RESOURCE_INPUTS_${resource}}
     COMMENT "Compiling the resource file ${resource}")
   set_source_files_properties(${compiled} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
   list(APPEND ZEVAGUI_RESOURCES ${compiled})
