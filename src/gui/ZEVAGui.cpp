@@ -43,7 +43,7 @@ QVector<ZEVAVisualization::Ptr>& abandonedVisualizations()
 bool workerRunning(ZEVAVisualization::Ptr const& visualization)
 {
     ZEVAVisualizationPipeline::Ptr pipeline = visualization->getPipeline();
-    return pipeline && !pipeline->isFinished();
+    return pipeline && pipeline->isRunning();
 }
 
 }
@@ -140,7 +140,7 @@ ZEVAGUI::ZEVAGUI()
 
 void ZEVAGUI::initDisplayMode()
 {
-    _displayMode = new DisplayMode();
+    _displayMode = new DisplayMode(this);
     QVector<QObject*> registered { this, dockWidget_anim };
     _displayMode->addIcons(registered);
     _nightMode = _displayMode->toggleDisplayMode(true);
@@ -302,7 +302,7 @@ void ZEVAGUI::stopTimers()
 void ZEVAGUI::abortVisualizationsInProgress()
 {
     for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress)
-        visualization->abort();
+        visualization->requestAbort();
 
     QElapsedTimer waited;
     waited.start();
@@ -373,6 +373,9 @@ ZEVAGUI::~ZEVAGUI()
     _visualizationsInProgress.clear();
     _renderer.reset();
     _dataStore.reset();
+    // The busy state's cursor is this window's own.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     _generalSettings.reset();
     logDebug("ZEVAGUI::~ZEVAGUI() finished.");
 }

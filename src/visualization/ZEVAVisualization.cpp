@@ -156,6 +156,12 @@ void ZEVAVisualization::abort()
     ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() finished.");
 }
 
+void ZEVAVisualization::requestAbort()
+{
+    _aborted = true;
+    _pipeline->requestStop();
+}
+
 void ZEVAVisualization::resetVisualization()
 {
     ZEVALog::Instance()->logDebug("ZEVAVisualization::resetVisualization() called.");

@@ -54,6 +54,8 @@ public:
     void updateVisualization(bool force);
     // Ends the worker (waiting for its loop) and ignores every result from now on.
     void abort();
+    // The same without waiting for the worker.
+    void requestAbort();
     // Drops frame, current item and result; an aborted visualization stays aborted.
     void resetVisualization();
 

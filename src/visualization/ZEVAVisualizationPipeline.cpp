@@ -179,15 +179,18 @@ void ZEVAVisualizationPipeline::addOutput(ZEVAVisualizationPipelineItem::Ptr ite
 void ZEVAVisualizationPipeline::stop()
 {
     ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() called.");
-    {
-        QMutexLocker lock(&_mutex);
-        _abort = true;
-        _running = false;
-        _wakeUp.wakeAll();
-    }
+    requestStop();
     while (!_finished && isRunning())
         QThread::usleep(1000);
     ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() finished.");
+}
+
+void ZEVAVisualizationPipeline::requestStop()
+{
+    QMutexLocker lock(&_mutex);
+    _abort = true;
+    _running = false;
+    _wakeUp.wakeAll();
 }
 
 void ZEVAVisualizationPipeline::abort()

@@ -97,6 +97,8 @@ public:
     void addOutput(ZEVAVisualizationPipelineItem::Ptr item);
     // Sets the abort flag, ends the loop and waits until it has ended. Returns at once when it has.
     void stop();
+    // The same without waiting: the loop ends after the step it is in.
+    void requestStop();
     // Sets the abort flag only: items processed while it stays set end without results.
     void abort();
     // True once the loop has ended.
