@@ -46,8 +46,9 @@ QString iconNameOfButton(QWidget const* button)
 
 }
 
-DisplayMode::DisplayMode()
-    : _dayModeName("day")
+DisplayMode::DisplayMode(QObject* parent)
+    : QObject(parent)
+    , _dayModeName("day")
     , _nightModeName("night")
 {
     initDisplayModeResources();

@@ -20,7 +20,7 @@ void initDisplayModeResources();
 class DisplayMode : public QObject
 {
 public:
-    DisplayMode();
+    explicit DisplayMode(QObject* parent = nullptr);
 
     void addIcons(QVector<QObject*>& objects);
     void getSingleIcon(QObject* object);

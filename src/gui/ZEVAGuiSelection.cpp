@@ -342,11 +342,8 @@ QString ZEVAGUI::getDataIdHistory(ZEVAFileLeaf::CPtr leaf)
 {
     if (!leaf)
         return "(no data)";
-    QString const key = leaf->getTime();
-    QString const century = key.left(2).toInt() >= 71 ? "19" : "20";
-    return leaf->getSite() + "/" + leaf->getProduct() + "/" + leaf->getConfiguration() + "/" + century + key.mid(0, 2)
-        + "-" + key.mid(2, 2) + "-" + key.mid(4, 2) + " " + key.mid(6, 2) + ":" + key.mid(8, 2) + ":"
-        + key.mid(10, 2);
+    return leaf->getSite() + "/" + leaf->getProduct() + "/" + leaf->getConfiguration() + "/"
+        + formatFileTimeStamp(leaf->getTime());
 }
 
 // --- New data from the data store ---

@@ -1,6 +1,7 @@
 #include "ZEVAHelp.h"
 
 #include "ZEVAApplication.h"
+#include "ZEVAConfig.h"
 #include "ZEVAHelpAction.h"
 #include "ZEVALog.h"
 
@@ -11,10 +12,8 @@
 
 namespace {
 
-QString const HELP_GROUP = "HELP";
 QString const HELP_ITEMS = "HELPITEMS";
 QString const ITEM_TITLE = "title";
-QString const ITEM_COMMAND = "command";
 QString const ITEM_ARGUMENT = "arg";
 QString const SEPARATOR_TITLE = "SEPARATOR";
 
@@ -28,7 +27,7 @@ ZEVAHelp::ZEVAHelp(QWidget* parent)
     QSettings settings(ZEVAApplication::ORGANIZATION_NAME, "ZEVA3D");
     // With --user the file may be another account's: its commands must not run as the operator.
     QString const foreignSource = isOwnedByOperator(settings.fileName()) ? QString() : settings.fileName();
-    settings.beginGroup(HELP_GROUP);
+    settings.beginGroup(ZEVAConfig::HELP_GROUP);
     int const count = settings.beginReadArray(HELP_ITEMS);
     ZEVALog::Instance()->logDebug("   ... found  " + QString::number(count) + " help items");
     for (int i = 0; i < count; ++i) {
@@ -47,7 +46,7 @@ void ZEVAHelp::addItem(QSettings& settings, QString const& foreignSource)
 {
     ZEVAHelpAction* action = new ZEVAHelpAction(this);
     action->setText(settings.value(ITEM_TITLE).toString());
-    action->setCommand(settings.value(ITEM_COMMAND).toString());
+    action->setCommand(settings.value(ZEVAConfig::HELP_COMMAND).toString());
     action->setArgument(settings.value(ITEM_ARGUMENT).toString());
     action->setForeignSource(foreignSource);
     bool const separator = action->text().toUpper() == SEPARATOR_TITLE;

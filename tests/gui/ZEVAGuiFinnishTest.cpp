@@ -28,8 +28,6 @@ protected:
         window.reset();
         _finnish.uninstall();
         ZEVAApplication::serviceCommand.clear();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         SettingsTest::TearDown();
     }
 

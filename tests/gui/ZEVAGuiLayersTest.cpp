@@ -25,8 +25,6 @@ protected:
     {
         window.reset();
         ZEVAApplication::serviceCommand.clear();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         SettingsTest::TearDown();
     }
 

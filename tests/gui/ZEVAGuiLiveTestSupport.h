@@ -31,8 +31,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         ProductDirectoryTest::TearDown();
     }
 

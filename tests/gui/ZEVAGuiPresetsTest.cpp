@@ -50,8 +50,6 @@ protected:
     {
         window.reset();
         ZEVAApplication::serviceCommand.clear();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         SettingsTest::TearDown();
     }
 

@@ -26,8 +26,8 @@ protected:
     void TearDown() override
     {
         ZEVAApplication::serviceCommand.clear();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        // Each window takes its busy cursor with it.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         SettingsTest::TearDown();
     }
 

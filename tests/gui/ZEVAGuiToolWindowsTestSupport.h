@@ -40,8 +40,6 @@ protected:
     {
         _window.reset();
         ZEVAApplication::serviceCommand.clear();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         SettingsTest::TearDown();
     }
 

@@ -71,19 +71,31 @@ TEST(ZEVAChildProcessTest, ExitCodeSurvivesTheToolkitsChildHandling)
     EXPECT_EQ(runToEnd(child, "sleep 0.1; exit 7").exitCode, 7);
 }
 
+// Each row alone: a child that inherited either the blocked signal or the ignored one would exit 0.
 TEST(ZEVAChildProcessTest, ChildStartsWithoutBlockedOrIgnoredSignals)
 {
-    sigset_t blocked;
-    sigset_t previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    auto oldHandler = std::signal(SIGINT, SIG_IGN);
-    ZEVAChildProcess child;
-    Result result = runToEnd(child, "kill -TERM $$; kill -INT $$; exit 0");
-    std::signal(SIGINT, oldHandler);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    EXPECT_FALSE(result.exitedNormally);
+    struct Case {
+        int signal;
+        bool block;
+        char const* command;
+    } const cases[] = {
+        { SIGTERM, true, "kill -TERM $$; exit 0" },
+        { SIGINT, false, "kill -INT $$; exit 0" },
+    };
+    for (Case const& c : cases) {
+        sigset_t set;
+        sigset_t previousMask;
+        sigemptyset(&set);
+        sigaddset(&set, c.signal);
+        pthread_sigmask(c.block ? SIG_BLOCK : SIG_SETMASK, c.block ? &set : nullptr, &previousMask);
+        auto const previousHandler = c.block ? SIG_DFL : std::signal(c.signal, SIG_IGN);
+        ZEVAChildProcess child;
+        Result const result = runToEnd(child, c.command);
+        if (!c.block)
+            std::signal(c.signal, previousHandler);
+        pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        EXPECT_FALSE(result.exitedNormally) << c.command;
+    }
 }
 
 TEST(ZEVAChildProcessTest, StandardOutputIsDiscardedAndTheEnvironmentPassedOn)
