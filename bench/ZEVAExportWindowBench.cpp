@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);
     QCoreApplication::setApplicationName("ZEVA3DExportBench");
     int const runIndex = QCoreApplication::arguments().indexOf("--runs");
-    int const runs = runIndex > 0 ? QCoreApplication::arguments().value(runIndex + 1).toInt() : 5;
+    int const runs = runIndex > 0 ? std::max(1, QCoreApplication::arguments().value(runIndex + 1).toInt()) : 5;
 
     QTemporaryDir dir;
     for (char const* sub : { "3d", "2d", "geo", "cache", "out" })
@@ -144,7 +144,10 @@ int main(int argc, char** argv)
     options.setOutputFormat(ZEVAExportSettings::PNG);
     options.save();
     ZEVAExportWindowDialog dialog(nullptr, &main);
-    waitFor([&] { return !dialog.getFullSizeImage().isNull(); });
+    if (!waitFor([&] { return !dialog.getFullSizeImage().isNull(); })) {
+        std::fprintf(stderr, "the export window showed no preview\n");
+        return 1;
+    }
 
     std::vector<double> window;
     std::vector<double> service;

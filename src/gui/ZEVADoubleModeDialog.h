@@ -14,7 +14,6 @@
 #include <QDialog>
 
 #include <boost/noncopyable.hpp>
-#include <boost/shared_ptr.hpp>
 
 #include <memory>
 
@@ -34,7 +33,6 @@ class ZEVADoubleModeDialog : public QDialog,
     Q_OBJECT
 
 public:
-    typedef boost::shared_ptr<ZEVADoubleModeDialog> Ptr;
 
     // The window starts hidden and empty; the parent interface is kept but never consulted.
     ZEVADoubleModeDialog(QWidget* parent, ZEVADialogParentInterface* iface);

@@ -155,6 +155,7 @@ void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)
         updateBusyState();
     } else if (!isInSequence(found->getDataFrame())) {
         logDebug("Visualization not found in sequence -> ignore!");
+        updateBusyState();
     } else {
         logDebug("Visualization found in sequence -> use!");
         showFinishedVisualization(found);

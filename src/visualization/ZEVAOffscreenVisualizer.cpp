@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include <vtkImageData.h>
+#include <vtkSmartPointer.h>
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "ZEVABackgroundSettings.h"
 #include "ZEVADataFrame.h"
 #include "ZEVADisplayState.h"
-#include "ZEVAExportSettings.h"
 #include "ZEVAGeneralSettings.h"
 #include "ZEVAViewAngle.h"
 #include "ZEVAVisualization.h"
@@ -16,9 +15,6 @@
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
-
-#include <vtkSmartPointer.h>
-
 
 // Renders one data frame at a time into an image file without a screen, for the background
 // service. The worker thread prepares and starts a job and waits; the main thread finishes the

@@ -103,6 +103,20 @@ TEST_F(ZEVADirectorySearchTest, PatternsMatchWholeNamesWithoutRegardToCase)
     EXPECT_FALSE(_top3d.findLeaf("K*", "CAPPI", "Z", timeKey(T)));
 }
 
+// Site names are searched literally: wildcard characters in a name match only themselves.
+TEST_F(ZEVADirectorySearchTest, LiteralPatternsMatchOnlyTheirOwnName)
+{
+    QStringList const sites = {"KOR", "K*R", "K?R", "K[R", "K]R", "[O]"};
+    for (QString const& site : sites)
+        addVolume(site, RAW_DBZ8, T);
+    for (QString const& site : sites) {
+        ZEVADirectory::NodeMap const found =
+            _top3d.findLeaves(ZEVADirTop::literalPattern(site), "*", "*", "*");
+        EXPECT_EQ(found.keys(), QStringList{resultKey(site, "CAPPI", "Z", T)}) << site.toStdString();
+    }
+    EXPECT_EQ(_top3d.findLeaves(ZEVADirTop::literalPattern("kor"), "*", "*", "*").size(), 1);
+}
+
 TEST_F(ZEVADirectorySearchTest, TimeWindowIncludesBothEndsOfHalfTheWindowRoundedDown)
 {
     QList<int> const offsets = {-301, -300, -1, 0, 1, 300, 301};

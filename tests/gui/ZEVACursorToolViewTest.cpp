@@ -1,6 +1,7 @@
 // The cursor tool beside a 3D view of a real visualization under Xvfb: the cursor moved into the
 // storm reads the sample drawn there with its colour, and the view shows the cursor only while the
 // tool is shown. Pictures go to test-pictures/.
+#include "OnScreenTestSupport.h"
 #include "ZEVACursorToolDialogTestSupport.h"
 
 #include "ZEVACameraInteractor.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QSurfaceFormat>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkDataArray.h>
@@ -18,16 +18,6 @@
 using namespace CursorToolTest;
 
 namespace {
-
-// Text and the cursor's lines need real windows: the xcb platform on the X display, unless the
-// runner chose a platform.
-bool const XCB_PLATFORM = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qputenv("QT_QPA_PLATFORM", "xcb");
-
-// VTK's OpenGL format must be the default before the application exists.
-bool const SURFACE_FORMAT_SET = [] {
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    return true;
-}();
 
 void save(QImage const& image, QString const& name)
 {
@@ -65,7 +55,7 @@ vtkIdType strongestPoint(vtkDataSet& dataSet)
 
 TEST(CursorToolView, CursorInTheStormReadsItsValueBesideTheScene)
 {
-    ASSERT_TRUE(SURFACE_FORMAT_SET);
+    ASSERT_TRUE(OnScreenTest::SURFACE_FORMAT_SET);
     QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);
     QCoreApplication::setApplicationName("ZEVA3D");
     VisualizationTestSupport::FrameFixture fixture;

@@ -5,6 +5,8 @@
 // renderer and visualization, showing frames of generated volumes from one data store.
 #include "ZEVADoubleModeDialog.h"
 
+#include "OnScreenTestSupport.h"
+
 #include "../visualization/VisualizationTestSupport.h"
 
 #include "ZEVAApplication.h"
@@ -27,12 +29,6 @@
 #include <memory>
 
 namespace DoubleModeTest {
-
-// VTK's OpenGL format must be the default before the application exists.
-inline bool const SURFACE_FORMAT_SET = [] {
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    return true;
-}();
 
 // A 121 km square volume, 5 km high, with the radar in its centre, at the given minute past 14:00.
 inline SampleData::SampleProduct volumeAt(int minute)

@@ -1,6 +1,7 @@
 // The extra window's picture beside the main view's under Xvfb: both show the storm from the same
 // camera at opening, each camera then moves alone, the two scenes share no VTK object, and newer
 // data in the main view leaves the open window at its moment. Pictures go to test-pictures/.
+#include "PixelClassification.h"
 #include "ZEVADoubleModeDialogTestSupport.h"
 
 #include <QApplication>
@@ -28,10 +29,6 @@ using namespace DoubleModeTest;
 
 namespace {
 
-// Text and textures of a widget's 3D view need real windows: the xcb platform on the X display,
-// unless the runner chose a platform.
-bool const XCB_PLATFORM = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qputenv("QT_QPA_PLATFORM", "xcb");
-
 // Parts of the picture in fractions, origin at the upper left as in a QImage.
 QRectF const SCENE(0.2, 0.25, 0.6, 0.55);
 QRectF const COLOR_BAR(0.01, 0.01, 0.04, 0.4);
@@ -54,9 +51,7 @@ double colourful(QImage const& image, QRectF const& part)
     int coloured = 0;
     forEachPixel(image, part, [&](QColor const& c) {
         ++all;
-        int const high = std::max({ c.red(), c.green(), c.blue() });
-        int const low = std::min({ c.red(), c.green(), c.blue() });
-        coloured += high - low > 64;
+        coloured += PixelClassification::isColoured(c.redF(), c.greenF(), c.blueF(), 64 / 255.0);
     });
     return all ? double(coloured) / all : 0.0;
 }

@@ -18,10 +18,6 @@
 
 namespace ExportWindowTest {
 
-// Text and textures of the 3D views need real windows: the xcb platform on the X display, unless
-// the runner chose a platform.
-inline bool const XCB_PLATFORM = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qputenv("QT_QPA_PLATFORM", "xcb");
-
 QSize const MAIN_VIEW_SIZE(640, 480);
 
 // The main window as the export window sees it.

@@ -166,7 +166,6 @@ TEST_F(ProductInformationDialogTest, WithoutDataNothingCanBeEditedOrSaved)
     _dialog->cancelConfiguration();
     _dialog->applyAction();
     EXPECT_EQ(0, applied.count());
-    EXPECT_FALSE(QSettings().childGroups().contains("PRODUCT  "));
     EXPECT_TRUE(QSettings().childGroups().filter("PRODUCT").isEmpty()) << QSettings().childGroups().join(",").toStdString();
 }
 

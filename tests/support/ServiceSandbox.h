@@ -40,7 +40,6 @@ public:
 
     QString path(QString const& sub) const;
     QString settingsDir() const { return path("home/.config"); }
-    QString const& account() const { return _account; }
     // NAME=value entries that run the service as the sandbox's account.
     QStringList environment() const;
     // The daemon's arguments at the given log level.
