@@ -1,7 +1,8 @@
 # The resource file "translations": zeva3d_fi.ts is compiled with lrelease at build time and the .qm
 # with rcc into the static library zevatranslations. Both programs install their translators in
-# ZEVAApplication, so zevautils links the library and registers the resource there (Q_INIT_RESOURCE).
-set(ZEVA_TRANSLATIONS_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/translations)
+# ZEVAApplication, so zevautils links the library and registers the resource there (Q_INIT_RESOURCE);
+# included where zevautils is defined.
+set(ZEVA_TRANSLATIONS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZEVA_TRANSLATIONS_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/translations)
 set(ZEVA_TRANSLATION_SOURCES ${ZEVA_TRANSLATIONS_SOURCE_DIR}/zeva3d_fi.ts)
 set(ZEVA_TRANSLATIONS_QRC ${ZEVA_TRANSLATIONS_SOURCE_DIR}/translations.qrc)
