@@ -1,8 +1,8 @@
 #include "ServiceSandbox.h"
 
+#include "SampleTerrain.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -10,10 +10,7 @@ namespace {
 
 bool writeText(QString const& path, QString const& text)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    return SampleTerrain::writeFileAtomically(path, text.toUtf8());
 }
 
 } // namespace
