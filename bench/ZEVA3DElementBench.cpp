@@ -6,6 +6,7 @@
 // runs of each (builds three times as many as renders) and their ratio. Needs an X display (run under xvfb-run).
 //
 // Usage: ZEVA3DElementBench [runs] [picture directory]
+#include "BenchSupport.h"
 #include "ZEVA3DVisualElement.h"
 
 #include "MinimalVtkPipeline.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+using BenchSupport::median;
+
 int const WIDTH = 1600;
 int const HEIGHT = 1200;
 
@@ -67,13 +70,6 @@ SampleData::SampleProduct volumeSample()
 double seconds(QElapsedTimer const& clock)
 {
     return clock.nsecsElapsed() / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 // What one build leaves to render; the objects keep each other alive.

@@ -5,6 +5,7 @@
 //
 // A 250 x 250 x 15 reflectivity volume is shown in a 640 x 480 3D view; each run saves it as a
 // 1900 x 1200 PNG. Prints the median times and their ratio (export window / service).
+#include "BenchSupport.h"
 #include "SampleData.h"
 
 #include "ZEVAApplication.h"
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::median;
 
 int const WIDTH = 1900;
 int const HEIGHT = 1200;
@@ -78,12 +81,6 @@ bool waitFor(Condition condition)
         QThread::msleep(5);
     }
     return condition();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 ZEVAFileLeaf::Ptr findVolume(ZEVADataStore const& store)

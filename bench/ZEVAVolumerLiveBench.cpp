@@ -17,6 +17,7 @@
 // mark after each part. Interaction: the camera orbits the shown volume, one render per step, alone
 // and again with the extra window open on the same moment; then on a moment with every layer shown
 // (2D product, terrain, landmarks, grid and rings).
+#include "BenchSupport.h"
 #include "SampleData.h"
 #include "SampleTerrain.h"
 #include "ZEVAApplication.h"
@@ -44,13 +45,15 @@
 #include <vtkRendererCollection.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using BenchSupport::GapMeter;
+using BenchSupport::median;
 
 int const WIDTH = 1280;
 int const HEIGHT = 1024;
@@ -59,7 +62,6 @@ int const SPAN_3_HOURS = 0;
 int const SPAN_24_HOURS = 3;
 int const INTERVAL_5_MIN = 0;
 int const FASTEST_SPEED = 0;
-int const REPORTED_GAP_MS = 100;
 int const FIRST_PAINT_MS = 500;
 
 struct Options
@@ -69,15 +71,6 @@ struct Options
     int longFrames = 288;
     int renders = 60;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t const n = values.size();
-    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
 
 // The process's peak resident memory in MB (VmHWM).
 double peakMemoryMb()
@@ -91,46 +84,6 @@ double peakMemoryMb()
     }
     return 0.0;
 }
-
-// Notes the longest time between two ticks of a 10 ms timer on the GUI thread.
-class GapMeter
-{
-public:
-    GapMeter()
-    {
-        QObject::connect(&_ticker, &QTimer::timeout, [this] { tick(); });
-    }
-
-    void start()
-    {
-        _longest = 0;
-        _clock.start();
-        _last = 0;
-        _ticker.start(10);
-    }
-
-    double stop()
-    {
-        tick();
-        _ticker.stop();
-        return static_cast<double>(_longest);
-    }
-
-private:
-    void tick()
-    {
-        qint64 const now = _clock.elapsed();
-        if (now - _last > REPORTED_GAP_MS)
-            std::printf("  gap of %lld ms ending %lld ms after the meter started\n", now - _last, now);
-        _longest = std::max(_longest, now - _last);
-        _last = now;
-    }
-
-    QTimer _ticker;
-    QElapsedTimer _clock;
-    qint64 _last = 0;
-    qint64 _longest = 0;
-};
 
 // Runs the event loop until the predicate holds; false on timeout.
 bool waitFor(std::function<bool()> const& done, int timeoutMs = WAIT_TIMEOUT_MS)
@@ -188,11 +141,10 @@ public:
         set.count = 1;
         set.endTime = time;
         QString error;
-        double const halfDiagonalM = 0.5 * std::hypot(double(set.xPoints), double(set.yPoints)) * set.horizontalSpacingM;
         QString const settingsFolder = QFileInfo(QSettings().fileName()).absolutePath();
         bool const written = SampleData::writeSampleDataSet(set, nullptr, &error)
             && SampleTerrain::writeSampleTerrain(_dir.filePath("geo"), settingsFolder, set.siteLatitude,
-                                                 set.siteLongitude, nullptr, &error, halfDiagonalM);
+                                                 set.siteLongitude, nullptr, &error, set.halfDiagonalM());
         if (!written)
             std::fprintf(stderr, "cannot write the sample moment: %s\n", qPrintable(error));
         return written;
@@ -351,7 +303,7 @@ void sequence(char const* what, int frames, int timeSpanIndex)
     }
     if (!run.storeSettings(timeSpanIndex))
         return;
-    GapMeter gaps;
+    GapMeter gaps(10);
     QElapsedTimer clock;
     if (!run.openWindow(LiveRun::at(5 * (frames - 1)), &gaps, &clock)) {
         std::fprintf(stderr, "%s: newest frame not shown\n", what);

@@ -8,6 +8,7 @@
 // shown and run through its delayed initialization and a background-service check, while a 50 ms
 // timer notes the longest time between two of its ticks once the window is shown; the
 // construction before it is printed apart.
+#include "BenchSupport.h"
 #include "ZEVAApplication.h"
 #include "ZEVAGui.h"
 
@@ -79,36 +80,16 @@ double startToVisibleMs()
 
 double longestGuiGapMs(double& constructionMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        qint64 now = clock.elapsed();
-        if (now - last > 100)
-            std::printf("  gap of %lld ms ending %lld ms after the start\n", now - last, now);
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start(50);
-    {
-        QElapsedTimer construction;
-        construction.start();
-        ZEVAGUI window;
-        window.show();
-        constructionMs = construction.nsecsElapsed() / 1e6;
-        // The splash screen is painted during construction, which runs the ticker once; only the
-        // gaps after the window is shown count.
-        std::printf("  window shown %lld ms after the start\n", clock.elapsed());
-        last = clock.elapsed();
-        longest = 0;
-        QTimer::singleShot(ZEVAGUI::INIT_DELAY_MS + 2000, &window, &QWidget::close);
-        qApp->exec();
-        qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-    }
-    return static_cast<double>(longest);
+    BenchSupport::GapMeter gaps(50);
+    QElapsedTimer construction;
+    construction.start();
+    ZEVAGUI window;
+    window.show();
+    constructionMs = construction.nsecsElapsed() / 1e6;
+    gaps.start();
+    QTimer::singleShot(ZEVAGUI::INIT_DELAY_MS + 2000, &window, &QWidget::close);
+    qApp->exec();
+    return gaps.stop();
 }
 
 }

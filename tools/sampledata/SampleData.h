@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdint>
 
 // Writer of radar product files for tests, benchmarks and demonstrations: a 640-byte little-endian
@@ -106,6 +107,9 @@ struct SampleDataSet
     int intervalMinutes = 5;
     QDateTime endTime; // invalid: the current time rounded down to the interval
     std::uint32_t stormSeed = 1;
+
+    // Half the horizontal diagonal of the grid in metres: terrain under the whole grid reaches this far.
+    double halfDiagonalM() const { return 0.5 * std::hypot(double(xPoints), double(yPoints)) * horizontalSpacingM; }
 };
 
 // One site's CAPPI volumes of reflectivity (Z) and radial velocity (V) into dir3d and its MAX and

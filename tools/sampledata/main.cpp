@@ -143,8 +143,7 @@ int main(int argc, char** argv)
     if (!SampleData::writeSampleDataSet(set, &written, &error))
         return fail(error);
     // Terrain tiles under the whole grid into <folder>/geo and the landmark file into <folder>.
-    double const halfDiagonalM =
-        0.5 * std::hypot(double(set.xPoints), double(set.yPoints)) * set.horizontalSpacingM;
+    double const halfDiagonalM = set.halfDiagonalM();
     if (!SampleTerrain::writeSampleTerrain(QDir(folder).filePath("geo"), folder, set.siteLatitude,
                                            set.siteLongitude, &written, &error, halfDiagonalM))
         return fail(error);
