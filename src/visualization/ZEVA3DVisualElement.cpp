@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -192,20 +193,22 @@ vtkSmartPointer<vtkAlgorithm> vtk_3D_data_create(ZEVAFile::CPtr const& dataFile,
     watch.watch(last);
     bool const shrinks = shrinkH > 1 || shrinkV > 1;
     bool const smooths = smooth > 0.0;
-    ZEVAValidSampleAveraging averaging(last, samples->GetScalarType());
     ZEVALog::Instance()->logDebug("Shrink filter: factor=(1/" + QString::number(shrinkH) + ", 1/" + QString::number(shrinkV) + ")");
-    if (shrinks) {
-        ZEVALog::Instance()->logDebug("Applying shrink filter..");
-        averaging.addShrink(shrinkH, shrinkV);
-    }
     ZEVALog::Instance()->logDebug("Smooth filter: amount=" + number(smooth));
-    if (smooths) {
-        ZEVALog::Instance()->logDebug("Applying smooth filter..");
-        averaging.addSmoothing(smooth / shrinkH, smooth / shrinkV);
-    }
+    // Its stages stay alive, and watched, until the data are made.
+    std::optional<ZEVAValidSampleAveraging> averaging;
     if (shrinks || smooths) {
-        last = averaging.result();
-        for (vtkAlgorithm* stage : averaging.stages())
+        averaging.emplace(last, samples->GetScalarType());
+        if (shrinks) {
+            ZEVALog::Instance()->logDebug("Applying shrink filter..");
+            averaging->addShrink(shrinkH, shrinkV);
+        }
+        if (smooths) {
+            ZEVALog::Instance()->logDebug("Applying smooth filter..");
+            averaging->addSmoothing(smooth / shrinkH, smooth / shrinkV);
+        }
+        last = averaging->result();
+        for (vtkAlgorithm* stage : averaging->stages())
             watch.watch(stage);
     }
     last->Update();
