@@ -4,6 +4,7 @@
 #include "ZEVALog.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -31,6 +32,12 @@ ZEVADiskSpaceIndicator::ZEVADiskSpaceIndicator(QWidget* parent)
 ZEVADiskSpaceIndicator::~ZEVADiskSpaceIndicator()
 {
     stopPolling();
+}
+
+void ZEVADiskSpaceIndicator::watch(QLineEdit* field)
+{
+    connect(field, &QLineEdit::textChanged, this, &ZEVADiskSpaceIndicator::pathChanged);
+    startPolling(POLL_SECONDS);
 }
 
 void ZEVADiskSpaceIndicator::startPolling(int seconds)

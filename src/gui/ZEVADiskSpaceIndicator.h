@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QString>
 
+class QLineEdit;
 class QTimer;
 
 // Bar beside a directory field showing how full the directory's file system is, coloured by usage,
@@ -16,8 +17,12 @@ public:
     explicit ZEVADiskSpaceIndicator(QWidget* parent = nullptr);
     ~ZEVADiskSpaceIndicator() override;
 
+    static const int POLL_SECONDS = 30;
+
     // Re-reads the file system every given number of seconds; no effect while already polling.
     void startPolling(int seconds);
+    // Follows the directory typed into the field and polls its file system every POLL_SECONDS.
+    void watch(QLineEdit* field);
     void stopPolling();
     bool isPolling() const { return _pollTimer != nullptr; }
 

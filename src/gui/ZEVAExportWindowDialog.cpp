@@ -11,11 +11,9 @@
 #include "ZEVAOffscreenCapture.h"
 #include "ZEVARenderer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPrintDialog>
@@ -31,7 +29,6 @@ namespace {
 
 int const SNAPSHOT_TAB = 0;
 int const BACKGROUND_TAB = 1;
-int const DISK_POLL_SECONDS = 30;
 int const COPY_TIMEOUT_MS = 30000;
 int const STATUS_SECONDS = 5;
 char const* const DEFAULT_BASE_NAME = "zevavolumer_output";
@@ -68,9 +65,7 @@ ZEVAExportWindowDialog::ZEVAExportWindowDialog(QWidget* parent, ZEVADialogParent
     _savedWidth = size[0];
     _savedHeight = size[1];
 
-    connect(_ui->outputDirectoryLocationEdit, &QLineEdit::textChanged, _ui->diskSpaceBar,
-            &ZEVADiskSpaceIndicator::pathChanged);
-    _ui->diskSpaceBar->startPolling(DISK_POLL_SECONDS);
+    _ui->diskSpaceBar->watch(_ui->outputDirectoryLocationEdit);
     connect(this, &ZEVAExportWindowDialog::newPreview, this, &ZEVAExportWindowDialog::showPreviewImage,
             Qt::QueuedConnection);
 

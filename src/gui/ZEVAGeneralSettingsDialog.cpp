@@ -10,7 +10,6 @@
 
 namespace {
 
-int const DISK_POLL_SECONDS = 30;
 int const STATUS_SECONDS = 2;
 double const MIN_SMOOTHING = 0.0;
 double const MAX_SMOOTHING = 3.0;
@@ -57,10 +56,8 @@ void ZEVAGeneralSettingsDialog::watchDiskSpace()
         qMakePair(_ui.geoLayerLocationEdit, _ui.geoSpaceBar),
         qMakePair(_ui.data3DLocationEdit, _ui.data3DSpaceBar),
         qMakePair(_ui.data2DLocationEdit, _ui.data2DSpaceBar)};
-    for (auto const& field : fields) {
-        connect(field.first, SIGNAL(textChanged(QString const&)), field.second, SLOT(pathChanged(QString const&)));
-        field.second->startPolling(DISK_POLL_SECONDS);
-    }
+    for (auto const& field : fields)
+        field.second->watch(field.first);
 }
 
 void ZEVAGeneralSettingsDialog::enableSettingControls(bool enable)
