@@ -6,7 +6,6 @@
 #include "ZEVANewDataRelevance.h"
 #include "ZEVASelectionLists.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -420,17 +419,7 @@ int ZEVAGUI::countAddedForSelection(DataKind kind, QStringList const& added) con
 
 bool ZEVAGUI::shownFrameUses(DataKind kind, QStringList const& removed) const
 {
-    if (!_dataFrame)
-        return false;
-    ZEVAFileLeaf::CPtr const leaf = kind == ZEVANewDataRelevance::DATA_3D ? _dataFrame->getData3d() : _dataFrame->getData2d();
-    if (!leaf)
-        return false;
-    QString const used = QFileInfo(leaf->getPath()).absoluteFilePath();
-    for (QString const& path : removed) {
-        if (QFileInfo(path).absoluteFilePath() == used)
-            return true;
-    }
-    return false;
+    return _dataFrame && ZEVANewDataRelevance::usesAny(kind, *_dataFrame, removed);
 }
 
 // The archive sequence loses the frames of removed files; the frame shown stays current.

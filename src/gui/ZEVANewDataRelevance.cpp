@@ -80,14 +80,27 @@ bool ZEVANewDataRelevance::matchesSelection(Kind kind, ZEVAFileLeaf const& leaf,
     return leaf.getProduct() == product;
 }
 
+bool ZEVANewDataRelevance::usesFile(Kind kind, ZEVADataFrame const& frame, QString const& absoluteFilePath)
+{
+    ZEVAFileLeaf::CPtr const leaf = kind == DATA_3D ? frame.getData3d() : frame.getData2d();
+    return leaf && absolutePath(leaf->getPath()) == absoluteFilePath;
+}
+
+bool ZEVANewDataRelevance::usesAny(Kind kind, ZEVADataFrame const& frame, QStringList const& paths)
+{
+    for (QString const& path : paths) {
+        if (usesFile(kind, frame, absolutePath(path)))
+            return true;
+    }
+    return false;
+}
+
 int ZEVANewDataRelevance::framesUsing(Kind kind, QString const& path) const
 {
     int count = 0;
     for (int i = 0; i < _animation.getFrameCount(); ++i) {
         ZEVADataFrame::Ptr const dataFrame = _animation.getDataFrameByIndex(i);
-        ZEVAFileLeaf::CPtr const leaf =
-            !dataFrame ? ZEVAFileLeaf::CPtr() : kind == DATA_3D ? dataFrame->getData3d() : dataFrame->getData2d();
-        if (leaf && absolutePath(leaf->getPath()) == path) {
+        if (dataFrame && usesFile(kind, *dataFrame, path)) {
             logDebug(" -> removed meaningful!");
             ++count;
         }

@@ -26,11 +26,14 @@ public:
     int countAdded(Kind kind, QStringList const& added, QString const& site, QString const& product) const;
     // Once per frame whose 3D (2D) file has one of the removed paths.
     int countRemoved(Kind kind, QStringList const& removed) const;
+    // Whether the frame's 3D (2D) file has one of the paths.
+    static bool usesAny(Kind kind, ZEVADataFrame const& frame, QStringList const& paths);
 
 private:
     QVector<ZEVAFileLeaf::Ptr> indexEntries(Kind kind, QStringList const& paths) const;
     static bool matchesSelection(Kind kind, ZEVAFileLeaf const& leaf, QString const& site, QString const& product);
     int framesUsing(Kind kind, QString const& path) const;
+    static bool usesFile(Kind kind, ZEVADataFrame const& frame, QString const& absoluteFilePath);
 
     ZEVADataStore::Ptr _store;
     ZEVAAnimation const& _animation;
