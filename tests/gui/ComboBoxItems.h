@@ -13,4 +13,11 @@ inline QStringList itemTexts(QComboBox const* selector)
     return texts;
 }
 
+// What a choice of the operator does: the item becomes current, then activated is emitted.
+inline void chooseItem(QComboBox* selector, int index)
+{
+    selector->setCurrentIndex(index);
+    QMetaObject::invokeMethod(selector, "activated", Q_ARG(QString, selector->itemText(index)));
+}
+
 #endif

@@ -43,12 +43,6 @@ protected:
         window->initialize();
     }
 
-    void choose(QComboBox* selector, int index)
-    {
-        selector->setCurrentIndex(index);
-        QMetaObject::invokeMethod(selector, "activated", Q_ARG(QString, selector->itemText(index)));
-    }
-
     QString lastHistoryLine() const
     {
         return window->listWidget_history->item(window->listWidget_history->count() - 1)->text();
@@ -65,11 +59,11 @@ TEST_F(ZEVAGuiFinnishTest, BuiltInPresetsAreShownAndReportedInFinnish)
               QStringList({ "Mukautettu", "Oletus", "Myrsky", "(Hallitse listaa)" }));
     EXPECT_EQ(itemTexts(window->comboBox_viewAngle), QStringList({ "Mukautettu", "Oletus", "(Hallitse listaa)" }));
 
-    choose(window->comboBox_displayState, 1);
+    chooseItem(window->comboBox_displayState, 1);
     EXPECT_EQ(lastHistoryLine(), "Näyttötila: Oletus");
-    choose(window->comboBox_displayState, 2);
+    chooseItem(window->comboBox_displayState, 2);
     EXPECT_EQ(lastHistoryLine(), "Näyttötila: Myrsky");
-    choose(window->comboBox_viewAngle, 1);
+    chooseItem(window->comboBox_viewAngle, 1);
     EXPECT_EQ(lastHistoryLine(), "Katselukulma: Oletus");
 
     window.reset();

@@ -91,13 +91,6 @@ protected:
         return window->getCurrentRenderer()->getCameraInteractor();
     }
 
-    // What a choice of the operator does: the item becomes current, then activated is emitted.
-    void choose(QComboBox* selector, int index)
-    {
-        selector->setCurrentIndex(index);
-        QMetaObject::invokeMethod(selector, "activated", Q_ARG(QString, selector->itemText(index)));
-    }
-
     QString lastHistoryLine() const
     {
         return window->listWidget_history->item(window->listWidget_history->count() - 1)->text();
@@ -119,7 +112,7 @@ TEST_F(ZEVAGuiPresetsTest, SelectorsListCustomDefaultPresetsAndManage)
 TEST_F(ZEVAGuiPresetsTest, DisplayStateChoices)
 {
     startWithPresets({ "Night", "Storm" }, {});
-    choose(window->comboBox_displayState, 3);
+    chooseItem(window->comboBox_displayState, 3);
     EXPECT_EQ(lastHistoryLine(), "Display state: Storm");
     ZEVADisplayLayer::CPtr terrain = window->getCurrentDisplayState()->getLayer(S::LAYER_TERRAIN);
     EXPECT_FALSE(terrain->isVisible());
@@ -130,11 +123,11 @@ TEST_F(ZEVAGuiPresetsTest, DisplayStateChoices)
 
     window->pushButton_OutlineVisible->click();
     int lines = window->listWidget_history->count();
-    choose(window->comboBox_displayState, 0);
+    chooseItem(window->comboBox_displayState, 0);
     EXPECT_EQ(window->listWidget_history->count(), lines);
     EXPECT_FALSE(window->getCurrentDisplayState()->getLayer(S::LAYER_OUTLINE)->isVisible());
 
-    choose(window->comboBox_displayState, 1);
+    chooseItem(window->comboBox_displayState, 1);
     EXPECT_EQ(lastHistoryLine(), "Display state: Default");
     for (ZEVADisplayGroup::Ptr const& group : window->getCurrentDisplayState()->getMembers()) {
         EXPECT_TRUE(group->isVisible());
@@ -153,14 +146,14 @@ TEST_F(ZEVAGuiPresetsTest, ViewAngleChoicesMoveTheCamera)
     startWithPresets({}, { "North", "South" });
     ZEVAPoint3D recorded = window->getCurrentViewAngle()->getCameraPosition();
 
-    choose(window->comboBox_viewAngle, 3);
+    chooseItem(window->comboBox_viewAngle, 3);
     EXPECT_EQ(lastHistoryLine(), "View angle: South");
     EXPECT_PRED2(samePoint, navigator()->getCameraPosition(), presetPosition(1));
     EXPECT_EQ(window->comboBox_viewAngle->currentIndex(), 3) << "a preset is applied silently";
     EXPECT_PRED2(samePoint, window->getCurrentViewAngle()->getCameraPosition(), recorded)
         << "the current view angle follows camera events only";
 
-    choose(window->comboBox_viewAngle, 0);
+    chooseItem(window->comboBox_viewAngle, 0);
     EXPECT_PRED2(samePoint, window->getCurrentViewAngle()->getCameraPosition(), presetPosition(1))
         << "choosing Custom records the camera";
 
@@ -168,9 +161,9 @@ TEST_F(ZEVAGuiPresetsTest, ViewAngleChoicesMoveTheCamera)
     navigator()->applyCamera(false);
     EXPECT_EQ(window->comboBox_viewAngle->currentIndex(), 0);
     EXPECT_PRED2(samePoint, window->getCurrentViewAngle()->getCameraPosition(), navigator()->getCameraPosition());
-    choose(window->comboBox_viewAngle, 2);
+    chooseItem(window->comboBox_viewAngle, 2);
 
-    choose(window->comboBox_viewAngle, 1);
+    chooseItem(window->comboBox_viewAngle, 1);
     EXPECT_EQ(lastHistoryLine(), "View angle: Default");
     EXPECT_EQ(window->comboBox_viewAngle->currentIndex(), 1);
     EXPECT_PRED2(samePoint, navigator()->getCameraPosition(), navigator()->getHomePosition());
@@ -185,7 +178,7 @@ TEST_F(ZEVAGuiPresetsTest, ClosingAManagerWithoutApplyingKeepsCustomAndSaves)
         manager.pushButton_save->click();
         manager.pushButton_close->click();
     });
-    choose(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
+    chooseItem(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
     EXPECT_EQ(itemTexts(window->comboBox_displayState),
               QStringList({ "Custom", "Default", "Night", "Evening", "(Manage presets)" }));
     EXPECT_EQ(window->comboBox_displayState->currentIndex(), 0);
@@ -206,7 +199,7 @@ TEST_F(ZEVAGuiPresetsTest, PresetAppliedInAManagerIsShownAfterItCloses)
         manager.pushButton_close->click();
     });
     window->pushButton_OutlineVisible->click();
-    choose(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
+    chooseItem(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
     EXPECT_EQ(window->comboBox_displayState->currentText(), "Evening");
     EXPECT_EQ(window->comboBox_displayState->currentIndex(), 3);
     EXPECT_FALSE(window->getCurrentDisplayState()->getLayer(S::LAYER_OUTLINE)->isVisible())
@@ -221,7 +214,7 @@ TEST_F(ZEVAGuiPresetsTest, PresetAppliedInAManagerIsShownAfterItCloses)
         manager.pushButton_apply->click();
         manager.pushButton_close->click();
     });
-    choose(window->comboBox_viewAngle, window->comboBox_viewAngle->count() - 1);
+    chooseItem(window->comboBox_viewAngle, window->comboBox_viewAngle->count() - 1);
     EXPECT_EQ(window->comboBox_viewAngle->currentText(), "Low");
     EXPECT_PRED2(samePoint, settings()->getViewAngles().at(1)->getCameraPosition(), navigator()->getCameraPosition());
 
@@ -234,13 +227,13 @@ TEST_F(ZEVAGuiPresetsTest, PresetAppliedInAManagerIsShownAfterItCloses)
 TEST_F(ZEVAGuiPresetsTest, EqualNamesReselectTheFirst)
 {
     startWithPresets({ "Twin", "Twin" }, {});
-    choose(window->comboBox_displayState, 3);
+    chooseItem(window->comboBox_displayState, 3);
     whenOpen<ZEVADisplayStateManager>([](ZEVADisplayStateManager& manager) {
         manager.listWidget_displayStates->item(1)->setSelected(true);
         manager.pushButton_apply->click();
         manager.pushButton_close->click();
     });
-    choose(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
+    chooseItem(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
     EXPECT_EQ(window->comboBox_displayState->currentIndex(), 2);
 }
 
@@ -252,11 +245,11 @@ TEST_F(ZEVAGuiPresetsTest, FailedSavesAreReported)
 
     TestLogCapture log;
     whenOpen<ZEVAViewAngleManager>([](ZEVAViewAngleManager& manager) { manager.pushButton_close->click(); });
-    choose(window->comboBox_viewAngle, window->comboBox_viewAngle->count() - 1);
+    chooseItem(window->comboBox_viewAngle, window->comboBox_viewAngle->count() - 1);
     EXPECT_EQ(lastHistoryLine(), "View angle presets could not be saved.");
 
     whenOpen<ZEVADisplayStateManager>([](ZEVADisplayStateManager& manager) { manager.pushButton_close->click(); });
-    choose(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
+    chooseItem(window->comboBox_displayState, window->comboBox_displayState->count() - 1);
     EXPECT_EQ(lastHistoryLine(), "Display state presets could not be saved.");
     EXPECT_TRUE(log.anyLineContains("E: Could not save display-state presets")) << log.lines().join('\n').toStdString();
     QDir(settingsFile()).removeRecursively();
