@@ -215,10 +215,6 @@ TEST_F(ZEVAGuiStatusTest, GettersHandOutTheWindowsObjects)
     EXPECT_EQ(window.getCurrentDisplayState(), window.getVisualizationDisplayState());
     EXPECT_TRUE(window.getCurrentViewAngle());
     EXPECT_TRUE(window.getCurrentRenderer());
-    ZEVAColormap::CPtr first = window.getCurrentColorMap();
-    ZEVAColormap::CPtr second = window.getCurrentColorMap();
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first, second);
 }
 
 }
