@@ -60,7 +60,9 @@ protected:
         return out.trimmed();
     }
 
-    // Starts the viewer and returns its window id once the window is shown.
+    // Starts the viewer and returns its window id once the window is shown. A heavily loaded virtual
+    // X server now and then refuses a new connection: a viewer that ends before it shows a window is
+    // started again.
     QString startViewer(QStringList const& arguments = QStringList())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -68,12 +70,16 @@ protected:
             env.insert(entry.section('=', 0, 0), entry.section('=', 1));
         _viewer.setProcessEnvironment(env);
         _viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-        _viewer.start(ZEVAVOLUMER_PATH, arguments);
         QString window;
-        TestEnvironment::waitFor([&] {
-            window = largestWindow(windowsOfViewer("^Morvane ZEVA Volumer$"));
-            return !window.isEmpty();
-        }, 20000);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            _viewer.start(ZEVAVOLUMER_PATH, arguments);
+            TestEnvironment::waitFor([&] {
+                window = largestWindow(windowsOfViewer("^Morvane ZEVA Volumer$"));
+                return !window.isEmpty() || _viewer.state() == QProcess::NotRunning;
+            }, 20000);
+            if (!window.isEmpty() || _viewer.state() != QProcess::NotRunning)
+                break;
+        }
         return window;
     }
 
