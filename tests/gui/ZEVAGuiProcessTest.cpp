@@ -38,6 +38,14 @@ protected:
     QString account(QString const& user) const { return user + ":x:1000:1000::" + homeOf(user) + ":/bin/sh\n"; }
     QString settingsFileOf(QString const& user) const { return homeOf(user) + "/.config/Morvane/ZEVA3D.conf"; }
 
+    // With a data directory set the viewer opens no settings window at its delayed start, which would
+    // otherwise take the keyboard focus in the middle of a test.
+    void setDataDirectoryOf(QString const& user)
+    {
+        QDir().mkpath(path("data3d"));
+        ASSERT_TRUE(TestEnvironment::writeTextFile(settingsFileOf(user), "[GENERAL]\ndata3d=" + path("data3d") + "\n"));
+    }
+
     QStringList environment() const
     {
         return { "HOME=" + homeOf("operator"), "USER=operator", "ZEVA_USER_DATABASE=" + path("passwd"),
@@ -84,6 +92,17 @@ protected:
     }
 
     // The splash screen carries the program's title too; the main window is the larger one.
+    // The size the viewer's window reaches within a few seconds, or the last size seen.
+    static QString geometryReaching(QString const& window, QString const& size)
+    {
+        QString geometry;
+        TestEnvironment::waitFor([&] {
+            geometry = xdotool({ "getwindowgeometry", window });
+            return geometry.contains("Geometry: " + size);
+        }, 5000);
+        return geometry;
+    }
+
     static QString largestWindow(QStringList const& windows)
     {
         QString largest;
@@ -101,18 +120,28 @@ protected:
     }
 
     // File > Quit through the keyboard, as an operator would; the key goes out once the menu is open.
-    bool quitThroughMenu(QString const& window)
+    // What each attempt saw goes to the test's output when the viewer does not end.
+    ::testing::AssertionResult quitThroughMenu(QString const& window)
     {
+        QString trace;
         for (int attempt = 0; attempt < 3; ++attempt) {
             int const shown = visibleWindows().size();
             xdotool({ "windowfocus", "--sync", window });
             xdotool({ "key", "--window", window, "alt+f" });
-            TestEnvironment::waitFor([&] { return visibleWindows().size() > shown; }, 5000);
+            bool const menuOpened = TestEnvironment::waitFor([&] { return visibleWindows().size() > shown; }, 5000);
             xdotool({ "key", "q" });
-            if (_viewer.waitForFinished(10000))
-                return _viewer.exitStatus() == QProcess::NormalExit;
+            if (_viewer.waitForFinished(10000)) {
+                if (_viewer.exitStatus() == QProcess::NormalExit)
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "the viewer crashed";
+            }
+            trace += QString("attempt %1: %2 windows, menu %3, focus on %4\n")
+                         .arg(attempt + 1)
+                         .arg(shown)
+                         .arg(menuOpened ? "opened" : "not opened")
+                         .arg(xdotool({ "getwindowfocus" }));
         }
-        return false;
+        return ::testing::AssertionFailure() << "the viewer still runs\n" << trace.toStdString();
     }
 
     QStringList visibleWindows() { return windowsOfViewer(""); }
@@ -145,9 +174,11 @@ TEST_F(ZEVAGuiProcessTest, OptionsEndTheRunWithTheirStatus)
 
 TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
 {
+    setDataDirectoryOf("operator");
     QString window = startViewer();
     ASSERT_FALSE(window.isEmpty());
     xdotool({ "windowsize", "--sync", window, "1000", "1000" });
+    ASSERT_TRUE(geometryReaching(window, "1000x1000").contains("Geometry: 1000x1000"));
     // The viewer takes the new size from its event queue; on a busy machine that can lag the X server.
     QThread::msleep(1000);
     ASSERT_TRUE(quitThroughMenu(window));
@@ -159,14 +190,14 @@ TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
 
     window = startViewer();
     ASSERT_FALSE(window.isEmpty());
-    QString geometry = xdotool({ "getwindowgeometry", window });
+    QString geometry = geometryReaching(window, "1000x1000");
     EXPECT_TRUE(geometry.contains("Geometry: 1000x1000")) << geometry.toStdString();
     ASSERT_TRUE(quitThroughMenu(window));
 }
 
 TEST_F(ZEVAGuiProcessTest, UserOptionUsesTheOtherAccountsSettings)
 {
-    QDir().mkpath(homeOf("other") + "/.config/Morvane");
+    setDataDirectoryOf("other");
     QString window = startViewer({ "--user=other" });
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(quitThroughMenu(window));
