@@ -301,7 +301,8 @@ void ZEVAGUI::stopTimers()
 
 void ZEVAGUI::abortVisualizationsInProgress()
 {
-    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress)
+    QVector<ZEVAVisualization::Ptr> const ending = _visualizationsInProgress + _retiringVisualizations;
+    for (ZEVAVisualization::Ptr const& visualization : ending)
         visualization->requestAbort();
 
     QElapsedTimer waited;
@@ -309,7 +310,7 @@ void ZEVAGUI::abortVisualizationsInProgress()
     QVector<ZEVAVisualization::Ptr> running;
     do {
         running.clear();
-        for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress) {
+        for (ZEVAVisualization::Ptr const& visualization : ending) {
             if (workerRunning(visualization))
                 running.append(visualization);
         }
@@ -371,6 +372,7 @@ ZEVAGUI::~ZEVAGUI()
     _extraWindow.reset();
     _activeVisualization.reset();
     _visualizationsInProgress.clear();
+    _retiringVisualizations.clear();
     _renderer.reset();
     _dataStore.reset();
     // The busy state's cursor is this window's own.

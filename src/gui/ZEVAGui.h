@@ -126,6 +126,7 @@ public:
     void updateVisualization(bool force);
     void setActiveData(ZEVAVisualization::Ptr visualization);
     int visualizationsInProgress() const { return _visualizationsInProgress.size(); }
+    int visualizationsRetiring() const { return _retiringVisualizations.size(); }
 
     // --- ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data ---
     void updateLiveMode();
@@ -258,6 +259,8 @@ private:
     void listInProgress(ZEVAVisualization::Ptr const& visualization);
     void delistVisualization(ZEVAVisualization* visualization);
     void dropVisualization(ZEVAVisualization::Ptr const& visualization);
+    void retireVisualization(ZEVAVisualization::Ptr const& visualization);
+    void releaseRetiredVisualizations();
     void dropVisualizationsExcept(ZEVAVisualization::Ptr const& kept);
     bool isInSequence(ZEVADataFrame::CPtr dataFrame) const;
     void showFinishedVisualization(ZEVAVisualization::Ptr const& visualization);
@@ -299,6 +302,9 @@ private:
     ZEVADataFrame::Ptr _dataFrame;
     vtkSmartPointer<vtkTimerLog> _visualizationTimer;
     QVector<ZEVAVisualization::Ptr> _visualizationsInProgress;
+    // Dropped visualizations whose worker is still ending its step: released once it has ended, so
+    // that no worker is waited for here.
+    QVector<ZEVAVisualization::Ptr> _retiringVisualizations;
     ZEVADisplayState::Ptr _currentDisplayState;
     ZEVAViewAngle::Ptr _currentViewAngle;
     boost::shared_ptr<ZEVAGeneralSettingsDialog> _settingsDialog;

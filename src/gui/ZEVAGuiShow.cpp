@@ -115,10 +115,31 @@ void ZEVAGUI::delistVisualization(ZEVAVisualization* visualization)
 // An aborted or reset visualization never reports back, so it leaves the list here.
 void ZEVAGUI::dropVisualization(ZEVAVisualization::Ptr const& visualization)
 {
-    visualization->abort();
+    visualization->requestAbort();
+    retireVisualization(visualization);
     delistVisualization(visualization.get());
     if (_requestedVisualization == visualization)
         _requestedVisualization.reset();
+}
+
+// Connected before the check: a worker that ends after it still reports.
+void ZEVAGUI::retireVisualization(ZEVAVisualization::Ptr const& visualization)
+{
+    ZEVAVisualizationPipeline::Ptr const pipeline = visualization->getPipeline();
+    if (!pipeline)
+        return;
+    _retiringVisualizations.append(visualization);
+    connect(pipeline.get(), &QThread::finished, this, &ZEVAGUI::releaseRetiredVisualizations,
+            Qt::QueuedConnection);
+    releaseRetiredVisualizations();
+}
+
+void ZEVAGUI::releaseRetiredVisualizations()
+{
+    for (int i = _retiringVisualizations.size() - 1; i >= 0; --i) {
+        if (_retiringVisualizations.at(i)->getPipeline()->isFinished())
+            _retiringVisualizations.remove(i);
+    }
 }
 
 // The shown visualization is kept: it still holds the picture on screen; a re-run of it in

@@ -151,6 +151,8 @@ TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
     settle(1000);
     EXPECT_EQ(shownTime(), at(5));
     EXPECT_EQ(window->visualizationsInProgress(), 0);
+    // The superseded worker is not waited for: it is let go once its step has ended.
+    EXPECT_EQ(window->visualizationsRetiring(), 0);
     EXPECT_FALSE(window->isBusy());
 }
 
