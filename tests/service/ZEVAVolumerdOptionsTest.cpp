@@ -203,15 +203,22 @@ TEST_F(ZEVAVolumerdDaemon, UnusableLogFileFallsBackToStandardErrorBeforeDetachin
 
 TEST_F(ZEVAVolumerdDaemon, EmptyPidFileVariableUsesPresetPath)
 {
+    QString const presetPidFile = "/var/run/zevavolumerd.pid";
+    // A file left by an earlier run would name a process that is not this one.
+    QFile::remove(presetPidFile);
     ProcessRun run = runService({ "--daemon", "--loglevel=3", "--logfile=" + _logFile }, { "PIDFILE=" });
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_TRUE(waitForLog("pidfile: /var/run/zevavolumerd.pid"));
-    QString pid = TestEnvironment::readTextFile("/var/run/zevavolumerd.pid").trimmed();
-    if (pid.isEmpty()) {
-        ASSERT_TRUE(waitForLog("E: Opening pid-file failed: /var/run/zevavolumerd.pid"));
+    ASSERT_TRUE(waitForLog("pidfile: " + presetPidFile));
+    // The line comes before the file is written: the whole line, or the failure to write it.
+    QString pid;
+    QString const failure = "E: Opening pid-file failed: " + presetPidFile;
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        pid = TestEnvironment::readTextFile(presetPidFile);
+        return pid.endsWith('\n') || TestEnvironment::readTextFile(_logFile).contains(failure);
+    }, 5000));
+    if (!pid.endsWith('\n'))
         return;
-    }
-    _childPid = pid.toLongLong();
+    _childPid = pid.trimmed().toLongLong();
     ::kill(static_cast<pid_t>(_childPid), SIGTERM);
     EXPECT_TRUE(TestEnvironment::waitFor([&] { return !processAlive(_childPid); }, 10000));
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -130,6 +132,14 @@ protected:
         return TestEnvironment::waitFor([&] { return log().contains(text); }, timeoutMs);
     }
     int logCount(QString const& text) const { return log().count(text); }
+    // The log without its debug lines: what a failed long run needs to show.
+    QString logNotices() const
+    {
+        QStringList lines = log().split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [](QString const& line) { return line.contains(" D: "); }),
+                    lines.end());
+        return lines.join('\n');
+    }
 
     QStringList images() const { return QDir(path("images")).entryList(QDir::Files | QDir::NoDotAndDotDot); }
     // Waits until there are count images; gives up only when no new image came for stallMs, so
@@ -399,7 +409,7 @@ TEST_F(ServiceRun, BurstOfFiftyVolumesLosesNone)
     startService();
     for (int i = 0; i < 50; ++i)
         deliver(volume(moment(i)), "3d");
-    EXPECT_TRUE(waitForImages(50, 90000)) << images().size() << " images";
+    EXPECT_TRUE(waitForImages(50, 90000)) << images().size() << " images\n" << logNotices().toStdString();
     EXPECT_EQ(images().size(), 50);
 }
 
