@@ -1,7 +1,7 @@
 // Saving a picture from the export window against the background service's way of writing the
 // same frame at the same size (off-screen capture and atomic picture writer, as the service does).
 //
-//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/ZEVAExportWindowBench [--runs N]
+//   xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" build/bench/ZEVAExportWindowBench [--runs N]
 //
 // A 250 x 250 x 15 reflectivity volume is shown in a 640 x 480 3D view; each run saves it as a
 // 1900 x 1200 PNG. Prints the median times and their ratio (export window / service).

@@ -1,6 +1,6 @@
 // The viewer's main road in live mode: latency, sequences, GUI gaps, memory and camera interaction.
 //
-//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/ZEVAVolumerLiveBench [options]
+//   xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" build/bench/ZEVAVolumerLiveBench [options]
 //
 //   --files N      volumes renamed in one after another for the latency (default 5)
 //   --frames N     frames of the short sequence, 5 minutes apart, 3-hour span (default 36)

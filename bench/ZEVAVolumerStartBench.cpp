@@ -1,6 +1,6 @@
 // Start-up of the viewer and the responsiveness of its GUI thread.
 //
-//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/ZEVAVolumerStartBench [runs]
+//   xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" build/bench/ZEVAVolumerStartBench [runs]
 //
 // Start to first paint: the viewer is started as a process with a private home, user database and
 // system configuration, and the time until its window is visible on the display is taken, for

@@ -1,6 +1,6 @@
 // The background service end to end, against a plain VTK program doing the same picture.
 //
-//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/ZEVAVolumerdBench [options]
+//   xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" build/bench/ZEVAVolumerdBench [options]
 //
 //   --service PATH   the zevavolumerd binary (default: src/service/zevavolumerd of this build)
 //   --files N        volumes delivered one after another for the latency (default 7)
@@ -437,7 +437,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1200x24\"\n");
+        std::fprintf(stderr, "needs an X display: run under xvfb-run -a -s \"-screen 0 1920x1200x24 -noreset\"\n");
         return 2;
     }
     std::signal(SIGINT, onSignal);

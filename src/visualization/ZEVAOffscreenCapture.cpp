@@ -10,6 +10,17 @@
 #include <vtkRenderWindow.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <memory>
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+}
+
 ZEVAOffscreenCapture::Scene ZEVAOffscreenCapture::sceneOf(ZEVARenderer const& view)
 {
     Scene scene;
@@ -35,10 +46,20 @@ vtkSmartPointer<vtkImageData> ZEVAOffscreenCapture::capture(Scene const& scene, 
                                           .arg(height));
         return nullptr;
     }
+    // VTK aborts the whole process when it cannot reach the X server: the connection is opened here
+    // and handed to the window, so that an unreachable display costs this picture only. It is
+    // closed after the window, which is released first.
+    DisplayConnection const display(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!display) {
+        ZEVALog::Instance()->logError("ZEVAOffscreenCapture::capture(): no connection to the X display '"
+                                      + QString::fromLocal8Bit(qgetenv("DISPLAY")) + "', nothing rendered.");
+        return nullptr;
+    }
     if (scene.shownIn)
         scene.shownIn->ReleaseGraphicsResources(scene.shownIn);
     ZEVALog::Instance()->logDebug("Creating offscreen render window..");
     vtkSmartPointer<vtkRenderWindow> window = createWindow(width, height);
+    window->SetDisplayId(display.get());
     // The window does not own its interactor.
     vtkNew<vtkGenericRenderWindowInteractor> interactor;
     interactor->SetRenderWindow(window);

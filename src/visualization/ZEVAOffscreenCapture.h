@@ -49,7 +49,8 @@ public:
     static Scene sceneOf(ZEVARenderer const& view);
 
     // The scene rendered at width x height pixels (RGB, origin at the lower left, as VTK reads it
-    // back); null with an error line when the scene has nothing to show or the size is not positive.
+    // back); null with an error line when the scene has nothing to show, the size is not positive or
+    // the X display cannot be reached.
     static vtkSmartPointer<vtkImageData> capture(Scene const& scene, int width, int height);
 
     // The RGB pixels last drawn in a window, read without rendering again.

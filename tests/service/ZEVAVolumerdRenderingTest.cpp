@@ -96,10 +96,10 @@ protected:
         });
     }
 
-    void startService()
+    void startService(QStringList const& environment = QStringList())
     {
         int code = TestEnvironment::runProgram(ZEVAVOLUMERD_PATH, _sandbox.daemonArguments(3), nullptr, nullptr, 30000,
-                                               _sandbox.environment());
+                                               _sandbox.environment() + environment);
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return !TestEnvironment::readTextFile(path("pid")).isEmpty(); }));
         _pid = TestEnvironment::readTextFile(path("pid")).trimmed().toInt();
@@ -433,6 +433,19 @@ TEST_F(ServiceRun, TerminationDuringAJobEndsCleanly)
     EXPECT_TRUE(log().contains("N: Termination signal received - quitting..."));
     EXPECT_TRUE(log().contains("ZEVALiveDataThread::run() finished."));
     EXPECT_TRUE(QDir(path("images")).entryList(QDir::Hidden | QDir::Files).filter(".partial").isEmpty());
+}
+
+TEST_F(ServiceRun, UnreachableDisplayCostsThePictureNotTheService)
+{
+    startService({ "DISPLAY=:9999" });
+    QString const noDisplay = "no connection to the X display ':9999'";
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForLog(noDisplay)) << logNotices().toStdString();
+    deliver(volume(moment(5)), "3d");
+    EXPECT_TRUE(TestEnvironment::waitFor([&] { return logCount(noDisplay) == 2; }, 30000));
+    EXPECT_TRUE(serviceAlive());
+    EXPECT_TRUE(images().isEmpty());
+    EXPECT_TRUE(stopService());
 }
 
 TEST_F(ServiceRun, SiteNameCannotLeaveTheOutputDirectory)
