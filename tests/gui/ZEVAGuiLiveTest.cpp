@@ -160,15 +160,25 @@ TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
 {
     startViewer();
     ASSERT_TRUE(waitUntilShown(at(10)));
-    write3d(at(15));
-    ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->visualizationsInProgress() > 0; }, 10000));
+    // A small volume's build can start and end within one look: newer volumes come until a build
+    // is caught running.
+    int minutes = 10;
+    bool building = false;
+    while (!building && minutes < 60) {
+        minutes += 5;
+        write3d(at(minutes));
+        TestEnvironment::waitFor([&] { return window->visualizationsInProgress() > 0 || shownTime() == at(minutes); },
+                                 10000);
+        building = window->visualizationsInProgress() > 0;
+    }
+    ASSERT_TRUE(building);
     window->close();
     EXPECT_TRUE(history().contains("Shutting down..."));
     EXPECT_FALSE(window->isVisible());
     // Neither the aborted build nor a late notification reaches the closed window.
-    write3d(at(20));
+    write3d(at(minutes + 5));
     settle(1000);
-    EXPECT_NE(shownTime(), at(20));
+    EXPECT_NE(shownTime(), at(minutes + 5));
     window.reset();
 }
 
