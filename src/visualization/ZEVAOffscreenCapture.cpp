@@ -10,6 +10,8 @@
 #include <vtkRenderWindow.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <QThread>
+
 #include <memory>
 
 // Last: Xlib's macros would clash with the names above.
@@ -18,6 +20,20 @@
 namespace {
 
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+int const CONNECT_ATTEMPTS = 5;
+unsigned long const CONNECT_RETRY_MS = 100;
+
+// An X server that resets after its last client has gone refuses new connections for a moment.
+DisplayConnection connectToDisplay()
+{
+    for (int attempt = 1;; ++attempt) {
+        DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
+        if (display || attempt == CONNECT_ATTEMPTS)
+            return display;
+        QThread::msleep(CONNECT_RETRY_MS);
+    }
+}
 
 }
 
@@ -46,20 +62,22 @@ vtkSmartPointer<vtkImageData> ZEVAOffscreenCapture::capture(Scene const& scene, 
                                           .arg(height));
         return nullptr;
     }
-    // VTK aborts the whole process when it cannot reach the X server: the connection is opened here
-    // and handed to the window, so that an unreachable display costs this picture only. It is
-    // closed after the window, which is released first.
-    DisplayConnection const display(XOpenDisplay(nullptr), XCloseDisplay);
+    // VTK aborts the whole process when it cannot reach the X server: a connection of our own is
+    // made first, so that an unreachable display costs this picture only. It stays open until the
+    // picture is read back, so the server keeps a client and does not reset under the window's own.
+    DisplayConnection const display = connectToDisplay();
     if (!display) {
         ZEVALog::Instance()->logError("ZEVAOffscreenCapture::capture(): no connection to the X display '"
                                       + QString::fromLocal8Bit(qgetenv("DISPLAY")) + "', nothing rendered.");
         return nullptr;
     }
+    // Only the scene's own props: releasing the whole window would also reset the window's OpenGL
+    // state, and its next render could no longer load a texture.
+    vtkPropAssembly* const props = scene.visualization->getResults();
     if (scene.shownIn)
-        scene.shownIn->ReleaseGraphicsResources(scene.shownIn);
+        props->ReleaseGraphicsResources(scene.shownIn);
     ZEVALog::Instance()->logDebug("Creating offscreen render window..");
     vtkSmartPointer<vtkRenderWindow> window = createWindow(width, height);
-    window->SetDisplayId(display.get());
     // The window does not own its interactor.
     vtkNew<vtkGenericRenderWindowInteractor> interactor;
     interactor->SetRenderWindow(window);
@@ -85,7 +103,11 @@ vtkSmartPointer<vtkImageData> ZEVAOffscreenCapture::capture(Scene const& scene, 
     ZEVALog::Instance()->logDebug("Rendering visualization..");
     renderer.render();
     logWindowCapabilities(window);
-    return readBack(window);
+    vtkSmartPointer<vtkImageData> image = readBack(window);
+    // The scene's props are shown elsewhere again: their textures and buffers must not point into
+    // this window's context once it is gone.
+    props->ReleaseGraphicsResources(window);
+    return image;
 }
 
 vtkSmartPointer<vtkRenderWindow> ZEVAOffscreenCapture::createWindow(int width, int height)

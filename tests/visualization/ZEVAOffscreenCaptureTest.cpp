@@ -119,6 +119,7 @@ TEST_F(ZEVAOffscreenCaptureTest, TakesOverAViewWithoutTouchingItsWindow)
     renderer.getCameraInteractor()->setCameraDirection(TO_THE_NORTH);
     renderer.getCameraInteractor()->applyCamera(true);
     renderer.render();
+    vtkSmartPointer<vtkImageData> const before = grab(view.window);
 
     ZEVAOffscreenCapture::Scene const scene = ZEVAOffscreenCapture::sceneOf(renderer);
     EXPECT_EQ(scene.visualization, visualization->getResults());
@@ -138,9 +139,11 @@ TEST_F(ZEVAOffscreenCaptureTest, TakesOverAViewWithoutTouchingItsWindow)
     int const* viewSize = view.window->GetSize();
     EXPECT_EQ(viewSize[0], 320);
     EXPECT_EQ(viewSize[1], 240);
-    // The view still shows its scene afterwards.
+    // The view still draws its scene afterwards, labels and colour bar included, as before.
     renderer.render();
-    EXPECT_GT(shareNotOf(grab(view.window), CENTRE, dayBackground(), TOLERANCE), 0.001);
+    vtkSmartPointer<vtkImageData> const after = grab(view.window);
+    EXPECT_GT(shareNotOf(after, CENTRE, dayBackground(), TOLERANCE), 0.001);
+    EXPECT_LT(shareDiffering(before, after, TOLERANCE), 0.001);
 }
 
 TEST_F(ZEVAOffscreenCaptureTest, RefusesAnEmptySceneOrSize)

@@ -142,6 +142,18 @@ inline double shareNotOf(vtkImageData* image, Region const& region, Colour const
     return 1.0 - shareOf(image, region, colour, tolerance);
 }
 
+// Share of the pixels that differ by more than the tolerance between two pictures of one size.
+inline double shareDiffering(vtkImageData* a, vtkImageData* b, double tolerance)
+{
+    int const* size = a->GetDimensions();
+    int differing = 0;
+    for (int y = 0; y < size[1]; ++y)
+        for (int x = 0; x < size[0]; ++x)
+            if (!near(pixel(a, x, y), pixel(b, x, y), tolerance))
+                ++differing;
+    return double(differing) / (size[0] * size[1]);
+}
+
 // Display position of a world point in a renderer.
 inline void worldToDisplay(vtkRenderer* renderer, double x, double y, double z, int display[2])
 {
