@@ -68,6 +68,18 @@ protected:
         return write(dir3d(), sampleFile, keyTime);
     }
 
+    // A volume over the same area whose build lasts long enough to be seen running.
+    QString writeLarge3d(QDateTime const& time) const
+    {
+        SampleData::SampleProduct sampleFile = small(SITE, time);
+        sampleFile.productType = SampleData::PRODUCT_CAPPI;
+        sampleFile.rawType = SampleData::RAW_DBZ8;
+        sampleFile.xPoints = sampleFile.yPoints = 420;
+        sampleFile.xSpacingCm = sampleFile.ySpacingCm = 25000;
+        sampleFile.zPoints = 20;
+        return write(dir3d(), sampleFile, QDateTime());
+    }
+
     QString write2d(QDateTime const& time, QString const& site = SITE,
                     int productType = SampleData::PRODUCT_MAX) const
     {

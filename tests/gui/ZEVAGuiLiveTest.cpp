@@ -160,13 +160,13 @@ TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
 {
     startViewer();
     ASSERT_TRUE(waitUntilShown(at(10)));
-    // A small volume's build can start and end within one look: newer volumes come until a build
-    // is caught running.
+    // Even a large volume's build may start and end within one look on a fast machine: newer
+    // volumes come until a build is caught running.
     int minutes = 10;
     bool building = false;
     while (!building && minutes < 60) {
         minutes += 5;
-        write3d(at(minutes));
+        writeLarge3d(at(minutes));
         TestEnvironment::waitFor([&] { return window->visualizationsInProgress() > 0 || shownTime() == at(minutes); },
                                  10000);
         building = window->visualizationsInProgress() > 0;
