@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <vtkImageData.h>
+#include <vtkSmartPointer.h>
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,45 @@ TEST(ZEVAImageFile, WritesEachFormatUnderItsFinalName)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith(c.magic)) << c.format;
-        if (c.format != ZEVAExportSettings::TIFF) // Qt reads TIFF only with an extra plugin
+        if (c.format != ZEVAExportSettings::TIFF) { // Qt reads TIFF only with an extra plugin
             EXPECT_EQ(QImage(path).size(), QSize(64, 48)) << c.format;
+        }
     }
+    EXPECT_TRUE(hiddenFiles(QDir(dir.path())).isEmpty());
+}
+
+// Two rows: the bottom one (VTK's first) dark, the top one light; the last component half
+// transparent where there is alpha.
+vtkSmartPointer<vtkImageData> twoRowImage(int components)
+{
+    vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(3, 2, 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, components);
+    auto* pixels = static_cast<unsigned char*>(image->GetScalarPointer());
+    bool const alpha = components == 2 || components == 4;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 3 * components; ++i)
+            pixels[row * 3 * components + i] = alpha && i % components == components - 1 ? 128 : (row ? 200 : 20);
+    return image;
+}
+
+TEST(ZEVAImageFile, PngKeepsTheTopRowOnTopForEachPixelLayout)
+{
+    QTemporaryDir dir;
+    for (int components = 1; components <= 4; ++components) {
+        QString const path = QDir(dir.path()).filePath(QString("rows-%1.png").arg(components));
+        ASSERT_TRUE(ZEVAImageFile::write(twoRowImage(components), ZEVAExportSettings::PNG, path)) << components;
+        QImage const picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(3, 2)) << components;
+        EXPECT_EQ(qRed(picture.pixel(1, 0)), 200) << components;
+        EXPECT_EQ(qRed(picture.pixel(1, 1)), 20) << components;
+        EXPECT_EQ(qAlpha(picture.pixel(1, 0)), components % 2 ? 255 : 128) << components;
+    }
+
+    vtkSmartPointer<vtkImageData> wide = vtkSmartPointer<vtkImageData>::New();
+    wide->SetDimensions(4, 4, 1);
+    wide->AllocateScalars(VTK_FLOAT, 3);
+    EXPECT_FALSE(ZEVAImageFile::write(wide, ZEVAExportSettings::PNG, QDir(dir.path()).filePath("float.png")));
     EXPECT_TRUE(hiddenFiles(QDir(dir.path())).isEmpty());
 }
 
