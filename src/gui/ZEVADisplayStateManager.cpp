@@ -26,7 +26,8 @@ QStringList ZEVADisplayStateManager::presetNames() const
 
 int ZEVADisplayStateManager::removePreset(int index)
 {
-    return ZEVAPresetList<ZEVADisplayState>::removeAt(parentInterface()->getCurrentGeneralSettings()->getDisplayStates(), index);
+    return ZEVAPresetList<ZEVADisplayState>::removeAt(
+        parentInterface()->getCurrentGeneralSettings()->getDisplayStates(), index);
 }
 
 void ZEVADisplayStateManager::appendCurrent(QString const& name)

@@ -33,7 +33,6 @@ class ZEVADoubleModeDialog : public QDialog,
     Q_OBJECT
 
 public:
-
     // The window starts hidden and empty; the parent interface is kept but never consulted.
     ZEVADoubleModeDialog(QWidget* parent, ZEVADialogParentInterface* iface);
     ~ZEVADoubleModeDialog() override;

@@ -6,7 +6,6 @@
 #include "ZEVANewDataRelevance.h"
 #include "ZEVASelectionLists.h"
 
-
 namespace {
 
 void logDebug(QString const& text)

@@ -327,8 +327,8 @@ void ZEVAProductInformationDialog::showFileTexts()
     QString const time = general->formattedTime(_file->getDataTime());
     QString const volume = bigLength(_file->getWidthM()) + " x " + bigLength(_file->getLengthM()) + " x "
                            + bigLength(_file->getHeightM()) + " " + general->getLengthUnitBig();
-    QString const radar = _file->getSite() + " (" + general->formattedSmallLength(_file->getRadarElevation(), 0) + " ASL)\n"
-                          + general->formatCoordinates(_file->getSiteCoordinates(), ZEVACoordinate::LatLon);
+    QString const radar = _file->getSite() + " (" + general->formattedSmallLength(_file->getRadarElevation(), 0)
+                          + " ASL)\n" + general->formatCoordinates(_file->getSiteCoordinates(), ZEVACoordinate::LatLon);
 
     _minValue = _dataType.getMinDisplayValue();
     _maxValue = _dataType.getMaxDisplayValue();

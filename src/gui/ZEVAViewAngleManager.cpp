@@ -24,7 +24,8 @@ QStringList ZEVAViewAngleManager::presetNames() const
 
 int ZEVAViewAngleManager::removePreset(int index)
 {
-    return ZEVAPresetList<ZEVAViewAngle>::removeAt(parentInterface()->getCurrentGeneralSettings()->getViewAngles(), index);
+    return ZEVAPresetList<ZEVAViewAngle>::removeAt(parentInterface()->getCurrentGeneralSettings()->getViewAngles(),
+                                                   index);
 }
 
 void ZEVAViewAngleManager::appendCurrent(QString const& name)
