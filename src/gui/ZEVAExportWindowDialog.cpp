@@ -492,6 +492,8 @@ void ZEVAExportWindowDialog::fillProductRows()
     QComboBox* const combos[] = { _ui->prod1Combo, _ui->prod2Combo, _ui->prod3Combo, _ui->prod4Combo };
     for (int i = 0; i < configurations.size(); ++i) {
         labels[i]->setText(ZEVADataSelectionDialog::zevaTypeToName(configurations.at(i)));
+        // A label that scales its contents would otherwise give way to the combos and cut long names.
+        labels[i]->setMinimumWidth(labels[i]->sizeHint().width());
         combos[i]->clear();
         combos[i]->addItems(ZEVABackgroundSettings::getAll2DProducts());
         selectItem(combos[i], _backgroundSettings.get2DProduct(configurations.at(i)));

@@ -1,5 +1,6 @@
 #include "ZEVAGeneralSettings.h"
 
+#include "ZEVAApplication.h"
 #include "ZEVAConfig.h"
 #include "ZEVADisplayState.h"
 #include "ZEVALog.h"
@@ -355,7 +356,8 @@ QString ZEVAGeneralSettings::formattedBigLength(double kilometres, int precision
 
 QString ZEVAGeneralSettings::formattedTime(QDateTime const& time) const
 {
-    return time.toString(_clock24h ? "ddd yyyy-MM-dd hh:mm" : "ddd yyyy-MM-dd hh:mm AP");
+    QString const format = _clock24h ? "ddd yyyy-MM-dd hh:mm" : "ddd yyyy-MM-dd hh:mm AP";
+    return ZEVAApplication::getLanguageLocale().toString(time, format);
 }
 
 QString ZEVAGeneralSettings::formattedTimeShort(QDateTime const& time) const

@@ -117,6 +117,12 @@ void reopenStandardDescriptorsOnNull()
         ::close(null);
 }
 
+QLocale& languageLocale()
+{
+    static QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 } // namespace
 
 ZEVAApplication::ZEVAApplication(int& argc, char** argv)
@@ -286,6 +292,16 @@ QString ZEVAApplication::getLogFileName() const
     return directory + getExeName() + ".log";
 }
 
+QLocale ZEVAApplication::getLanguageLocale()
+{
+    return languageLocale();
+}
+
+void ZEVAApplication::setLanguageLocale(QLocale const& locale)
+{
+    languageLocale() = locale;
+}
+
 void ZEVAApplication::installTranslators()
 {
     QString language = getOptionValue(OPTION_LANGUAGE);
@@ -302,9 +318,10 @@ void ZEVAApplication::installTranslators()
     } else {
         loaded = _appTranslator->load("zeva3d_" + language, ":/translations");
     }
-    if (loaded)
+    if (loaded) {
         installTranslator(_appTranslator);
-    else
+        setLanguageLocale(QLocale(_appTranslator->language()));
+    } else
         ZEVALog::Instance()->logError("Could not locate application translation: " + language);
 
     _qtTranslator = new QTranslator(this);

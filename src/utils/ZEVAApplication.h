@@ -2,6 +2,7 @@
 #define ZEVAAPPLICATION_H
 
 #include <QApplication>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ public:
     bool initFailed() const { return _initFailed; }
 
     void installTranslators();
+    // The locale of the installed translation, for day and month names; English until one is installed.
+    static QLocale getLanguageLocale();
+    static void setLanguageLocale(QLocale const& locale);
     void startLogging(QString const& logFileName);
     QString getLogFileName() const;
 

@@ -3,6 +3,9 @@
 #include "ZEVAExportWindowDialogTestSupport.h"
 
 #include "ComboBoxItems.h"
+#include "DisplayMode.h"
+#include "FinnishTranslator.h"
+#include "MorvaneStyle.h"
 #include "ZEVADataSelectionDialog.h"
 
 #include <QCheckBox>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -210,4 +214,25 @@ TEST_F(ExportWindowBackgroundTest, CopyRunsWithoutBlockingAndRefreshesThePage)
     copy->click();
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !copyLines(log).isEmpty(); }, 30000));
     EXPECT_EQ(QStringList({ "Failed to copy settings!" }), copyLines(log));
+}
+
+// In the viewer's look, the longest Finnish quantity name still fits beside its combo in the
+// fixed-size window.
+TEST_F(ExportWindowBackgroundTest, FinnishQuantityNamesAreShownWhole)
+{
+    FinnishTranslator finnish;
+    ASSERT_TRUE(finnish.isLoaded());
+    finnish.install();
+    qApp->setStyle(new MorvaneStyle);
+    DisplayMode look;
+    look.switchToDayMode();
+    ZEVAExportWindowDialog dialog(nullptr, mainWindow.get());
+    openBackgroundPage(dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (char const* name : { "prod1Label", "prod2Label", "prod3Label", "prod4Label" }) {
+        QLabel* label = child<QLabel>(dialog, name);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }

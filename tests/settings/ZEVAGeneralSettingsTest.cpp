@@ -1,5 +1,7 @@
 #include "ZEVAGeneralSettings.h"
 
+#include "ZEVAApplication.h"
+
 #include "SettingsTestSupport.h"
 
 #include <QLocale>
@@ -305,16 +307,22 @@ TEST_F(ZEVAGeneralSettingsTest, LengthsInMetricAndImperialUnits)
     EXPECT_EQ(settings.getLengthUnitBig(), "NM");
 }
 
-TEST_F(ZEVAGeneralSettingsTest, TimesWithBothClocks)
+// Day names follow the language of the translation, whatever the system locale.
+TEST_F(ZEVAGeneralSettingsTest, TimesWithBothClocksInTheChosenLanguage)
 {
     QDateTime time(QDate(2009, 3, 5), QTime(14, 7), Qt::UTC);
-    QString day = QLocale::system().dayName(4, QLocale::ShortFormat);
     ZEVAGeneralSettings settings;
-    EXPECT_EQ(settings.formattedTime(time), day + " 2009-03-05 14:07");
+    EXPECT_EQ(settings.formattedTime(time), "Thu 2009-03-05 14:07");
     EXPECT_EQ(settings.formattedTimeShort(time), "2009-03-05 14:07");
     settings.set24hClock(false);
-    EXPECT_EQ(settings.formattedTime(time), day + " 2009-03-05 02:07 PM");
+    EXPECT_EQ(settings.formattedTime(time), "Thu 2009-03-05 02:07 PM");
     EXPECT_EQ(settings.formattedTimeShort(time), "2009-03-05 02:07 PM");
+
+    QLocale const english = ZEVAApplication::getLanguageLocale();
+    ZEVAApplication::setLanguageLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    settings.set24hClock(true);
+    EXPECT_EQ(settings.formattedTime(time), "to 2009-03-05 14:07");
+    ZEVAApplication::setLanguageLocale(english);
 }
 
 TEST_F(ZEVAGeneralSettingsTest, CoordinatesInEachFormat)
