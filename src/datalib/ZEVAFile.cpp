@@ -3,12 +3,15 @@
 #include "ZEVALog.h"
 #include "ZEVAUnits.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -53,6 +56,14 @@ std::uint32_t const DEFAULT_EARTH_RADIUS_CM = 637100000u;
 int const SECONDS_PER_DAY = 86400;
 int const TIME_KEY_OFFSET = 3;
 int const TIME_KEY_LENGTH = 12;
+
+char const* const TOO_WIDE = QT_TRANSLATE_NOOP("Datalib", "covers %1 km across, more than %2 km");
+char const* const TOO_MANY_SAMPLES = QT_TRANSLATE_NOOP("Datalib", "holds %1 samples, more than %2");
+
+QString text(char const* source, bool translated)
+{
+    return translated ? QCoreApplication::translate("Datalib", source) : QString::fromLatin1(source);
+}
 
 }
 
@@ -121,6 +132,10 @@ int ZEVAFile::validateHeader(qint64 bytesRead, qint64 fileSize) const
                    fileSize);
         return STATUS_INVALID;
     }
+    if (headerComplete && !gridExcess(false).isEmpty()) {
+        logRefused(fileSize);
+        return STATUS_INVALID;
+    }
     if (headerComplete && !dateTimeValid()) {
         logInvalid("Invalid data time", fileSize);
         return STATUS_INVALID;
@@ -156,6 +171,33 @@ bool ZEVAFile::gridConsistent() const
         return false;
     std::int64_t const dataSize = static_cast<std::int64_t>(getTotalFileSize()) - HEADER_SIZE;
     return dataSize == items || (dataSize % 2 == 0 && dataSize / 2 == items);
+}
+
+// Why the grid is beyond what a radar produces (in the current language when translated); empty
+// when it is not.
+QString ZEVAFile::gridExcess(bool translated) const
+{
+    double const across = std::max(std::fabs(getWidthM()), std::fabs(getLengthM()));
+    if (across > MAX_EXTENT_M)
+        return text(TOO_WIDE, translated)
+            .arg(across / ZEVAUnits::METRES_PER_KM, 0, 'f', 1)
+            .arg(MAX_EXTENT_M / ZEVAUnits::METRES_PER_KM, 0, 'f', 0);
+    if (itemCount64() > MAX_ITEM_COUNT)
+        return text(TOO_MANY_SAMPLES, translated).arg(itemCount64()).arg(MAX_ITEM_COUNT);
+    return QString();
+}
+
+// Besides the debug lines of any invalid file, an error line and the refusal with its reason in
+// the history: the operator would otherwise wonder where the volume went.
+void ZEVAFile::logRefused(qint64 fileSize) const
+{
+    QString const reason = gridExcess(false);
+    logInvalid(reason, fileSize);
+    ZEVALog* log = ZEVALog::Instance();
+    log->logError("Product file refused: " + _path + ": " + reason);
+    log->logHistory(QStringList()
+                    << QCoreApplication::translate("Datalib", "Product file refused: %1").arg(_name)
+                    << "- " + gridExcess(true));
 }
 
 bool ZEVAFile::dateTimeValid() const

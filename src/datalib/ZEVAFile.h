@@ -35,6 +35,10 @@ public:
     };
 
     static int const HEADER_SIZE = 640;
+    // What no radar produces: a grid wider or longer than this, in metres, or with more samples
+    // than this. Such a file is refused as invalid before anything is built from it.
+    static constexpr double MAX_EXTENT_M = 2000000.0;
+    static constexpr qint64 MAX_ITEM_COUNT = 100000000;
 
     explicit ZEVAFile(QString const& path);
     virtual ~ZEVAFile();
@@ -93,6 +97,8 @@ private:
     bool identifiersValid() const;
     bool gridConsistent() const;
     bool dateTimeValid() const;
+    QString gridExcess(bool translated) const;
+    void logRefused(qint64 fileSize) const;
     void makeProjection();
     void logInvalid(QString const& reason, qint64 fileSize) const;
 

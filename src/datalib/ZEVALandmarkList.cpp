@@ -2,6 +2,7 @@
 
 #include "ZEVAApplication.h"
 #include "ZEVALog.h"
+#include "ZEVASettingsArray.h"
 
 #include <QSettings>
 #include <QTextStream>
@@ -61,7 +62,7 @@ void ZEVALandmarkList::load()
     // system-wide file as fallback.
     QSettings settings(ZEVAApplication::ORGANIZATION_NAME, FILE_NAME);
     settings.beginGroup(GROUP);
-    int const count = settings.beginReadArray(ARRAY);
+    int const count = ZEVASettingsArray::beginRead(settings, ARRAY);
     log->logDebug("count=" + QString::number(count));
     for (int i = 0; i < count; ++i) {
         log->logDebug("Landmark: #" + QString::number(i));

@@ -3,6 +3,7 @@
 
 #include "ZEVAConfig.h"
 #include "ZEVALog.h"
+#include "ZEVASettingsArray.h"
 
 #include <QList>
 #include <QSettings>
@@ -59,7 +60,7 @@ public:
     static void read(Layout const& layout, QSettings& settings, Entry& current, QList<EntryPtr>& presets)
     {
         settings.beginGroup(layout.group);
-        int const count = settings.beginReadArray(layout.array);
+        int const count = ZEVASettingsArray::beginRead(settings, layout.array);
         for (int i = 0; i < count; ++i) {
             settings.setArrayIndex(i);
             EntryPtr entry(new Entry());

@@ -156,6 +156,36 @@ TEST_F(DataFrameTest, UnknownTimeKeyLeavesTheFrameWithoutData)
     EXPECT_EQ(frame->getDataId(settings), "(No data loaded)");
 }
 
+// A volume that would ask for the terrain of the whole globe never becomes a frame; the widest one
+// accepted gets the terrain around its site, as any volume does.
+TEST_F(DataFrameTest, TerrainOnlyForVolumesARadarMakes)
+{
+    QString const refused = write3dSpaced(t0(), 2147483647);
+    QString const widest = write3dSpaced(t0().addSecs(300), 10000000);
+    QSignalSpy history(ZEVALog::Instance(), SIGNAL(historyAdd(QString)));
+    QSignalSpy refusals(ZEVALog::Instance(), SIGNAL(historyAdd(QStringList)));
+    ZEVADataStore::Ptr const store = makeStore();
+    EXPECT_EQ(refusals.count(), 1);
+
+    ZEVADataFrame::Ptr const none = makeFrame(store, refused, "MAX");
+    EXPECT_FALSE(none->getData3d());
+    EXPECT_FALSE(none->getTerrainSet());
+    ASSERT_EQ(history.count(), 1);
+    EXPECT_EQ(history.at(0).at(0).toString(), "Requested data not available.");
+
+    ZEVADataFrame::Ptr const frame = makeFrame(store, widest, "MAX");
+    ASSERT_TRUE(frame->getData3d());
+    EXPECT_NEAR(frame->getGeoRange(), 0.5 * std::sqrt(2.0) * 2000000.0 * 1.5, 1e-6);
+    ASSERT_TRUE(frame->getTerrainSet());
+    Bounds const bounds = boundsAroundSite(frame->getGeoRange());
+    expectLocation(frame->getTerrainSet()->getMinCorner(), bounds.min);
+    expectLocation(frame->getTerrainSet()->getMaxCorner(), bounds.max);
+    EXPECT_LT(bounds.max.getLat(), 90.0);
+    EXPECT_LT(bounds.max.getLon() - bounds.min.getLon(), 360.0);
+    EXPECT_EQ(frame->getTerrainSet()->getBlocks().size(),
+              (bounds.max.getLat() - bounds.min.getLat()) * (bounds.max.getLon() - bounds.min.getLon()));
+}
+
 TEST_F(DataFrameTest, StoreWithoutDirectoriesGivesNoData)
 {
     ZEVADataStore::Ptr const store(new ZEVADataStore(nullptr));

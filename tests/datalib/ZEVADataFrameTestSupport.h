@@ -76,6 +76,16 @@ protected:
         return write(path(dir3d), sampleFile);
     }
 
+    // A volume of 21 x 21 x 2 points spacingCm apart. Returns its time key.
+    QString write3dSpaced(QDateTime const& time, int spacingCm) const
+    {
+        SampleData::SampleProduct sampleFile = baseSample(time);
+        sampleFile.xPoints = sampleFile.yPoints = 21;
+        sampleFile.zPoints = 2;
+        sampleFile.xSpacingCm = sampleFile.ySpacingCm = spacingCm;
+        return write(path("3d"), sampleFile);
+    }
+
     QString write2d(int productType, QDateTime const& time, QString const& dir2d = QStringLiteral("2d")) const
     {
         SampleData::SampleProduct sampleFile = baseSample(time);

@@ -1,10 +1,13 @@
 #include "ZEVAFile.h"
 
+#include "ZEVALog.h"
+
 #include "SampleData.h"
 #include "TestLogCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -282,6 +285,67 @@ TEST_F(ZEVAFileTest, ImpossibleDataTimeIsInvalid)
     QByteArray badSeconds = SampleData::productBytes(smallSample());
     put32(badSeconds, 44, 86400);
     EXPECT_EQ(ZEVAFile(write("KOR240615140000_secs.prd", badSeconds)).getStatus(), ZEVAFile::STATUS_INVALID);
+}
+
+// Grids no radar makes are refused at the header, before anything could read their samples or
+// build terrain for their area, with an error line and the reason in the history; the largest grids
+// radars do make stay valid. The files have their full size but no samples on disk.
+TEST_F(ZEVAFileTest, GridsNoRadarMakesAreRefused)
+{
+    struct Case
+    {
+        char const* what;
+        int xPoints, yPoints, zPoints;
+        int xSpacingCm, ySpacingCm;
+        QString reason; // empty: valid
+    } const cases[] = {
+        { "largest real volume", 1000, 1000, 40, 50000, 50000, QString() },
+        { "2000 km across", 21, 21, 2, 10000000, 10000000, QString() },
+        { "samples at the bound", 10000, 10000, 1, 10000, 10000, QString() },
+        { "largest spacing east-west", 20, 16, 3, 2147483647, 150000, "covers 408021.9 km across, more than 2000 km" },
+        { "largest spacing north-south", 20, 16, 3, 200000, 2147483647, "covers 322122.5 km across, more than 2000 km" },
+        { "negative spacing", 20, 16, 3, -2147483647, 150000, "covers 408021.9 km across, more than 2000 km" },
+        { "just over 2000 km", 21, 21, 2, 10001000, 10000000, "covers 2000.2 km across, more than 2000 km" },
+        { "2000 x 2000 x 500 samples", 2000, 2000, 500, 50000, 50000, "holds 2000000000 samples, more than 100000000" },
+        { "one row beyond the bound", 10000, 10001, 1, 10000, 10000, "holds 100010000 samples, more than 100000000" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleProduct sampleFile = smallSample();
+        sampleFile.xPoints = c.xPoints;
+        sampleFile.yPoints = c.yPoints;
+        sampleFile.zPoints = c.zPoints;
+        sampleFile.xSpacingCm = c.xSpacingCm;
+        sampleFile.ySpacingCm = c.ySpacingCm;
+        QString const name = QString("KOR240615140000_%1.prd").arg(&c - cases);
+        ASSERT_TRUE(SampleData::writeHollowProductFile(path(name), sampleFile));
+        TestLogCapture log;
+        QSignalSpy history(ZEVALog::Instance(), SIGNAL(historyAdd(QStringList)));
+
+        ZEVAFile const file(path(name));
+
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(file.isValid());
+            EXPECT_FALSE(log.anyLineContains("E: "));
+            EXPECT_EQ(history.count(), 0);
+            continue;
+        }
+        EXPECT_EQ(file.getStatus(), ZEVAFile::STATUS_INVALID);
+        EXPECT_FALSE(file.getGeoProjection());
+        EXPECT_TRUE(log.hasLine("E: Product file refused: " + path(name) + ": " + c.reason));
+        ASSERT_EQ(history.count(), 1);
+        EXPECT_EQ(history.at(0).at(0).toStringList(), QStringList({ "Product file refused: " + name, "- " + c.reason }));
+    }
+
+    // A header of such a grid is refused as soon as it is there, not retried until its file is whole.
+    SampleProduct huge = smallSample();
+    huge.xPoints = huge.yPoints = 2000;
+    huge.zPoints = 500;
+    huge.xSpacingCm = huge.ySpacingCm = 50000;
+    TestLogCapture log;
+    QString const writing = write("KOR240615140000_writing.prd", SampleData::productHeader(huge));
+    EXPECT_EQ(ZEVAFile(writing).getStatus(), ZEVAFile::STATUS_INVALID);
+    EXPECT_TRUE(log.hasLine("E: Product file refused: " + writing + ": holds 2000000000 samples, more than 100000000"));
 }
 
 TEST_F(ZEVAFileTest, GridGeometryInMetres)

@@ -88,6 +88,17 @@ TEST_F(LandmarkListTest, MissingFileOrGroupGivesAnEmptyList)
     EXPECT_TRUE(ZEVALandmarkList().getLandmarks().isEmpty());
 }
 
+TEST_F(LandmarkListTest, SizeBeyondTheStoredEntriesReadsOnlyTheEntries)
+{
+    writeLandmarkFile("[LANDMARKS]\nlandmarks\\1\\label=Turku\nlandmarks\\1\\location\\lat=60.45\n"
+                      "landmarks\\1\\location\\lon=22.27\nlandmarks\\size=2000000000\n");
+    TestLogCapture log;
+    ZEVALandmarkList list;
+    EXPECT_TRUE(log.hasLine("D: count=1"));
+    EXPECT_TRUE(log.anyLineContains("W: Settings array LANDMARKS/landmarks of "));
+    EXPECT_EQ(labels(list.getLandmarks()), QStringList() << "Turku");
+}
+
 TEST_F(LandmarkListTest, SetHoldsTheLandmarksInsideTheBoxEdgesIncluded)
 {
     QList<SampleTerrain::Landmark> landmarks;

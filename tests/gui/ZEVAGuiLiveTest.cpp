@@ -85,6 +85,43 @@ TEST_F(ZEVAGuiLiveTest, FilesOfAnotherSiteOrProductAndBrokenFilesChangeNothing)
     EXPECT_EQ(window->comboBox_3DProduct->currentData().toString(), "CAPPI - Z");
 }
 
+// Volumes no radar makes are refused where they arrive, each with its reason in the history: the
+// shown volume and its sequence stay, and the viewer neither reads their samples nor builds terrain.
+TEST_F(ZEVAGuiLiveTest, VolumesNoRadarMakesAreRefusedAndTheShownOneStays)
+{
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    ZEVADataFrame::CPtr const shown = window->getCurrentDataFrame();
+
+    SampleData::SampleProduct globe;
+    globe.site = SITE;
+    globe.time = at(15);
+    globe.xSpacingCm = globe.ySpacingCm = 2147483647;
+    globe.xPoints = globe.yPoints = 21;
+    globe.zPoints = 2;
+    SampleData::SampleProduct huge = globe;
+    huge.time = at(20);
+    huge.xSpacingCm = huge.ySpacingCm = 50000;
+    huge.xPoints = huge.yPoints = 2000;
+    huge.zPoints = 500;
+    QString const globeName = SampleData::productFileName(globe);
+    QString const hugeName = SampleData::productFileName(huge);
+    ASSERT_TRUE(SampleData::writeProductFile(QDir(dir3d()).filePath(globeName), globe));
+    ASSERT_TRUE(SampleData::writeHollowProductFile(QDir(dir3d()).filePath(hugeName), huge));
+
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        return history().contains("Product file refused: " + globeName)
+            && history().contains("Product file refused: " + hugeName);
+    })) << history().join('\n').toStdString();
+    EXPECT_TRUE(history().contains("- covers 429496.7 km across, more than 2000 km"));
+    EXPECT_TRUE(history().contains("- holds 2000000000 samples, more than 100000000"));
+    settle();
+    EXPECT_EQ(window->getCurrentDataFrame(), shown);
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 3 / 3");
+    EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
+    EXPECT_FALSE(window->isBusy());
+}
+
 TEST_F(ZEVAGuiLiveTest, DeletedFilesShrinkTheSequence)
 {
     startViewer();

@@ -400,6 +400,31 @@ TEST_F(ServiceRun, BrokenFilesAreSkippedAndTheNextFileRenders)
     EXPECT_EQ(images().size(), 1);
 }
 
+// A volume that would cover the globe and one of 2000 x 2000 x 500 samples (full size, no sample
+// on disk) are refused with an error line as they arrive: no job starts for them.
+TEST_F(ServiceRun, VolumesNoRadarMakesAreRefusedBeforeAnyJob)
+{
+    startService();
+    SampleData::SampleProduct globe = volume(moment(-20));
+    globe.xSpacingCm = globe.ySpacingCm = 2147483647;
+    QString const globePath = deliver(globe, "3d");
+    SampleData::SampleProduct huge = volume(moment(-10));
+    huge.xPoints = huge.yPoints = 2000;
+    huge.zPoints = 500;
+    huge.xSpacingCm = huge.ySpacingCm = 50000;
+    QString const staged = path("staging/" + SampleData::productFileName(huge));
+    ASSERT_TRUE(SampleData::writeHollowProductFile(staged, huge));
+    QString const hugePath = path("3d/" + SampleData::productFileName(huge));
+    ASSERT_TRUE(QFile::rename(staged, hugePath));
+    deliver(volume(moment(0)), "3d");
+
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    EXPECT_TRUE(log().contains("E: Product file refused: " + globePath + ": covers "));
+    EXPECT_TRUE(log().contains("E: Product file refused: " + hugePath + ": holds 2000000000 samples"));
+    EXPECT_EQ(logCount("Visualize:"), 1);
+    EXPECT_TRUE(serviceAlive());
+}
+
 TEST_F(ServiceRun, BurstOfFiftyVolumesLosesNone)
 {
     BackgroundOptions options;

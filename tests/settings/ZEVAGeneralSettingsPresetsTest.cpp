@@ -192,6 +192,33 @@ TEST_F(ZEVAGeneralSettingsPresetsTest, UnusableStoredCameraGetsTheDefaultPlaceme
     EXPECT_FALSE(log.anyLineContains("'Good'"));
 }
 
+// A stored size is no reason to read two thousand million entries that are not there.
+TEST_F(ZEVAGeneralSettingsPresetsTest, SizesBeyondTheStoredEntriesReadOnlyTheEntries)
+{
+    writeSettingsFile("[DISPLAYSTATE]\nDISPLAYSTATES\\size=2000000000\n"
+                      "DISPLAYSTATES\\1\\displayStateName=Custom\n"
+                      "DISPLAYSTATES\\1\\displayStateLayerVisible12=true\n"
+                      "DISPLAYSTATES\\2\\displayStateName=Storms\n"
+                      "[VIEWANGLE]\nVIEWANGLES\\size=2000000000\n"
+                      "VIEWANGLES\\1\\viewAngleName=Custom\n"
+                      "VIEWANGLES\\1\\viewAngleCamPosZ=9000\nVIEWANGLES\\1\\viewAngleCamDirZ=-1\n"
+                      "VIEWANGLES\\2\\viewAngleName=North\n"
+                      "VIEWANGLES\\2\\viewAngleCamPosZ=7000\nVIEWANGLES\\2\\viewAngleCamDirY=1\n");
+    TestLogCapture log;
+    ZEVAGeneralSettings settings;
+    ZEVADisplayState::Ptr state(new ZEVADisplayState());
+    ZEVAViewAngle::Ptr camera(new ZEVAViewAngle());
+    settings.loadDisplayStates(state);
+    settings.loadViewAngles(camera);
+
+    EXPECT_TRUE(state->getLayer(ZEVADisplayState::LAYER_3DPRODUCT)->isVisible());
+    EXPECT_EQ(settings.getDisplayStateNames(), QStringList({ "Default", "Storms" }));
+    expectPlacement(*camera, ZEVAPoint3D(0, 0, 9000), ZEVAPoint3D(0, 0, -1));
+    EXPECT_EQ(settings.getViewAngleNames(), QStringList({ "Default", "North" }));
+    EXPECT_TRUE(log.anyLineContains("W: Settings array DISPLAYSTATE/DISPLAYSTATES of "));
+    EXPECT_TRUE(log.anyLineContains("W: Settings array VIEWANGLE/VIEWANGLES of "));
+}
+
 TEST_F(ZEVAGeneralSettingsPresetsTest, MissingGroupLeavesCurrentAlone)
 {
     ZEVAGeneralSettings settings;

@@ -295,7 +295,8 @@ QByteArray productBytesFrom(SampleProduct const& sampleFile, std::vector<double>
     return productHeader(sampleFile) + encodeSamples(sampleFile, grid, storm, dbz);
 }
 
-bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
+// The bytes, then a file size of at least fileSize: the rest is a hole that reads as zeros.
+bool writeBytes(QString const& path, QByteArray const& bytes, QString* error, qint64 fileSize = 0)
 {
     QFileInfo const info(path);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -306,7 +307,8 @@ bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
     // Written under a hidden name and renamed, so that a directory watcher never sees half a file.
     QString const partial = info.absolutePath() + "/." + info.fileName() + ".part";
     QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || (fileSize > bytes.size() && !file.resize(fileSize))) {
         if (error)
             *error = "cannot write " + partial + ": " + file.errorString();
         file.close();
@@ -429,6 +431,12 @@ QString productFileName(SampleProduct const& sampleFile)
 bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
 {
     return writeBytes(path, productBytes(sampleFile), error);
+}
+
+bool writeHollowProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
+{
+    std::int64_t const samples = std::int64_t(sampleFile.xPoints) * sampleFile.yPoints * sampleFile.zPoints;
+    return writeBytes(path, productHeader(sampleFile), error, HEADER_BYTES + samples * itemSizeOf(sampleFile));
 }
 
 QList<BrokenKind> allBrokenKinds()

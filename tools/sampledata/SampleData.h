@@ -72,6 +72,9 @@ QString productFileName(SampleProduct const& sampleFile);
 
 // Writes the file (whole, or not at all under its final name). False with a reason on failure.
 bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error = nullptr);
+// The header and a data part of its full size that is never written: a sparse file whose samples
+// all read 0 (no data), so that a file of gigabytes costs neither time nor disk.
+bool writeHollowProductFile(QString const& path, SampleProduct const& sampleFile, QString* error = nullptr);
 
 enum class BrokenKind {
     Empty,           // no bytes at all

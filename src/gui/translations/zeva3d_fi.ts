@@ -93,6 +93,18 @@
         <source>- Converting terrain block: </source>
         <translation>- Muunnetaan maastolohkoa: </translation>
     </message>
+    <message>
+        <source>covers %1 km across, more than %2 km</source>
+        <translation>ulottuu %1 km:n levyiselle alueelle, yli %2 km</translation>
+    </message>
+    <message>
+        <source>holds %1 samples, more than %2</source>
+        <translation>sisältää %1 näytettä, yli %2</translation>
+    </message>
+    <message>
+        <source>Product file refused: %1</source>
+        <translation>Tuotetiedosto hylätty: %1</translation>
+    </message>
 </context>
 <context>
     <name>DisplayStateManager</name>
