@@ -247,6 +247,11 @@ QString ZEVADataType::getDisplayStr(int raw) const
     return QString::number(absoluteToDisplayValue(value), 'f', 1);
 }
 
+bool ZEVADataType::isVelocity() const
+{
+    return _row == RowVelocity8 || _row == RowVelocity16;
+}
+
 bool ZEVADataType::operator==(ZEVADataType const& other) const
 {
     return _row == other._row && _factor == other._factor;

@@ -27,6 +27,9 @@ public:
     double absoluteToDisplayValue(unsigned int raw) const;
     unsigned int displayToAbsoluteValue(double value) const;
     QString getDisplayStr(int raw) const;
+    // Radial velocity: signed values around the middle of the raw range, with no data (raw 0) just
+    // below the strongest flow towards the radar, so that data must never be blended with no data.
+    bool isVelocity() const;
 
     bool operator==(ZEVADataType const& other) const;
     bool operator!=(ZEVADataType const& other) const;

@@ -4,6 +4,7 @@
 #include "ZEVAFile.h"
 #include "ZEVAGridGeometry.h"
 #include "ZEVALog.h"
+#include "ZEVAMaskedSamples.h"
 #include "ZEVASampleReader.h"
 #include "ZEVAUnits.h"
 #include "ZEVAValidSampleAveraging.h"
@@ -424,6 +425,7 @@ void ZEVA3DVisualElement::releaseDisplayChain()
     _surfaceMapper = nullptr;
     _volumeMapper = nullptr;
     _volumeProperty = nullptr;
+    _maskedSamples.reset();
 }
 
 void ZEVA3DVisualElement::createVTKData(AbortFlag const& abort)
@@ -439,6 +441,8 @@ void ZEVA3DVisualElement::createVTK()
 {
     ZEVALog::Instance()->logDebug("ZEVA3DVisualElement::createVTK() called.");
     Q_ASSERT(_params && _params->getDataFile() && _data);
+    if (_params->getDataFile()->getDataType().isVelocity())
+        _maskedSamples.reset(new ZEVAMaskedSamples(vtkImageData::SafeDownCast(getVTKDataSet())));
     switch (_params->getRenderingType()) {
     case ZEVAProductSettings::SURFACE: createSurfaceChain(); break;
     case ZEVAProductSettings::VOLUME: createVolumeChain(); break;
@@ -451,14 +455,19 @@ void ZEVA3DVisualElement::createSurfaceChain()
 {
     ZEVALog::Instance()->logDebug("Creating surfaces..");
     _contourFilter = vtkSmartPointer<vtkContourFilter>::New();
-    _contourFilter->SetInputConnection(_data->GetOutputPort(0));
+    if (_maskedSamples)
+        _contourFilter->SetInputData(_maskedSamples->samples());
+    else
+        _contourFilter->SetInputConnection(_data->GetOutputPort(0));
     _contourFilter->ComputeNormalsOn();
     _contourFilter->ComputeGradientsOff();
     _contourFilter->ComputeScalarsOn();
     _contourFilter->UseScalarTreeOn();
 
+    vtkSmartPointer<vtkAlgorithm> const surfaces =
+        _maskedSamples ? ZEVAMaskedSamples::clipToData(_contourFilter) : vtkSmartPointer<vtkAlgorithm>(_contourFilter);
     _triangleFilter = vtkSmartPointer<vtkTriangleFilter>::New();
-    _triangleFilter->SetInputConnection(_contourFilter->GetOutputPort());
+    _triangleFilter->SetInputConnection(surfaces->GetOutputPort());
 
     _stripper = vtkSmartPointer<vtkStripper>::New();
     _stripper->SetMaximumLength(STRIP_MAX_LENGTH);
@@ -486,7 +495,9 @@ void ZEVA3DVisualElement::createVolumeChain()
 {
     ZEVALog::Instance()->logDebug("Creating volumes..");
     _volumeMapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
-    _volumeMapper->SetInputConnection(_data->GetOutputPort(0));
+    // Masked samples come with the opacities of the volume property (updateVTK).
+    if (!_maskedSamples)
+        _volumeMapper->SetInputConnection(_data->GetOutputPort(0));
     _volumeMapper->SetBlendModeToComposite();
     _volumeMapper->CroppingOff();
 
@@ -530,6 +541,8 @@ bool ZEVA3DVisualElement::updateVTK(ZEVAColormap::CPtr const& colormap)
         _volumeProperty = vtkSmartPointer<vtkVolumeProperty>::New();
         _volume->SetProperty(_volumeProperty);
         vtk_3D_volume_property_update(_volumeProperty, _colormap->getMap(), *_params, type);
+        if (_maskedSamples)
+            _maskedSamples->drawVolume(_volumeMapper, _volumeProperty);
         break;
     default:
         ZEVALog::Instance()->logError("ZEVA3DVisualElement::updateVTK(): unknown rendering type.");

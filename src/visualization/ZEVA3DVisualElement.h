@@ -7,14 +7,17 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
+
 class vtkAlgorithm;
 class vtkContourFilter;
 class vtkPolyDataMapper;
-class vtkSmartVolumeMapper;
 class vtkStripper;
 class vtkTriangleFilter;
+class vtkSmartVolumeMapper;
 class vtkVolume;
 class vtkVolumeProperty;
+class ZEVAMaskedSamples;
 
 // The 3D product (layer 12): the product file's volume as coloured iso-surfaces or as a translucent
 // volume.
@@ -30,7 +33,10 @@ class vtkVolumeProperty;
 // contour, triangle and strip filters with one contour per iso-surface, coloured by a lookup table
 // that gives every scalar the colour and opacity of its nearest iso-surface; in volume mode a
 // vtkSmartVolumeMapper with the colour scale as colour function and an opacity ramp that rises with
-// the fifth power from the low to the high volume value.
+// the fifth power from the low to the high volume value. Radial velocity is never interpolated
+// with no data, which would read as the strongest flow towards the radar: its display chain draws
+// from samples whose no-data edges are filled and whose validity cuts the surfaces and the volume's
+// opacity where less than half is data (ZEVAMaskedSamples).
 //
 // Both chains run to the end (Update) inside update(); the element never renders. The abort flag is
 // looked at between steps and by the long filters; an aborted build leaves nothing half made.
@@ -69,6 +75,9 @@ private:
     vtkSmartPointer<vtkPolyDataMapper> _surfaceMapper;
     vtkSmartPointer<vtkSmartVolumeMapper> _volumeMapper;
     vtkSmartPointer<vtkVolumeProperty> _volumeProperty;
+    // The display chain's samples of a velocity volume; null for the other quantities, whose chain
+    // draws from the data chain itself.
+    std::unique_ptr<ZEVAMaskedSamples> _maskedSamples;
 };
 
 #endif

@@ -32,6 +32,7 @@ TEST_P(DataTypeRowTest, RawTypeSelectsRow)
     EXPECT_EQ(type.getNoDataValue(), 0u);
     EXPECT_EQ(type.getDisplayStr(0), QString("NA"));
     EXPECT_EQ(type.getFactor(), 1.0);
+    EXPECT_EQ(type.isVelocity(), QString(c.name) == "Radial velocity");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, DataTypeRowTest,

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <csignal>
 #include <cstdio>
@@ -255,6 +256,74 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
     EXPECT_LT(emptyPixels, 100);
     storm.save(QDir::tempPath() + "/zevavolumerd-storm.png");
     EXPECT_TRUE(log().contains("N: File visualized in "));
+}
+
+// Saturated pixels right of the colour bar whose strongest channel is red (the colours of receding
+// flow) and those whose strongest channel is green or blue (approaching flow).
+struct FlowPixels
+{
+    explicit FlowPixels(QImage const& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 8; x < image.width(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                if (!PixelClassification::isColoured(c.redF(), c.greenF(), c.blueF(), 80 / 255.0))
+                    continue;
+                (c.red() > std::max(c.green(), c.blue()) ? receding : approaching) += 1;
+            }
+    }
+
+    int receding = 0;
+    int approaching = 0;
+};
+
+// A disc of receding flow (+17 m/s) with no data around it, drawn as a volume with a ramp from
+// -30 m/s (20 %) to +30 m/s (60 %): the echo adds pixels in the colours of receding flow and none
+// in those of approaching flow to the picture of the same scene without echo.
+TEST_F(ServiceRun, VelocityEchoShowsNoApproachingFlow)
+{
+    BackgroundOptions options;
+    options.width = 800;
+    options.height = 600;
+    writeBackground(options);
+    SampleData::SampleProduct disc = volume(moment(0), SampleData::RAW_VELOCITY8);
+    disc.wavelength = 600;
+    disc.multiPrfMode = 1;
+    withServiceSettings([&] {
+        ZEVAProductSettings settings("CAPPI", "V", ZEVADataType(disc.rawType, disc.prf, disc.multiPrfMode,
+                                                                disc.wavelength, disc.nyquistFlag));
+        settings.setRenderingType(0);
+        settings.setVolumeValueLow(-30.0);
+        settings.setVolumeOpacityLow(20.0);
+        settings.setVolumeValueHigh(30.0);
+        settings.setVolumeOpacityHigh(60.0);
+        EXPECT_TRUE(settings.save());
+    });
+    startService();
+
+    QByteArray bytes = SampleData::productHeader(disc);
+    double const centre = 0.5 * (disc.xPoints - 1);
+    for (int k = 0; k < disc.zPoints; ++k)
+        for (int j = 0; j < disc.yPoints; ++j)
+            for (int i = 0; i < disc.xPoints; ++i)
+                bytes.append(static_cast<char>(k <= 3 && std::hypot(i - centre, j - centre) <= 25.0 ? 200 : 0));
+    SampleData::SampleProduct quiet = disc;
+    quiet.time = moment(5);
+    QByteArray const empty = SampleData::productHeader(quiet) + QByteArray(bytes.size() - 640, '\0');
+    for (auto const& file : { std::make_pair(bytes, disc), std::make_pair(empty, quiet) })
+        deliverBytes(file.first, SampleData::productFileName(file.second));
+    ASSERT_TRUE(waitForImages(2)) << log().toStdString();
+
+    QString const name = "images/KORPPOO_V_%1.png";
+    QImage const echo(path(name.arg(SampleData::productFileName(disc).mid(3, 12))));
+    QImage const none(path(name.arg(SampleData::productFileName(quiet).mid(3, 12))));
+    ASSERT_FALSE(echo.isNull());
+    ASSERT_FALSE(none.isNull());
+    echo.save(QDir::tempPath() + "/zevavolumerd-velocity.png");
+    FlowPixels const withEcho(echo);
+    FlowPixels const without(none);
+    EXPECT_GT(withEcho.receding, without.receding + 5000);
+    EXPECT_LE(withEcho.approaching, without.approaching) << withEcho.receding << " receding";
 }
 
 // Sets the file-creation mask for its lifetime.
