@@ -16,14 +16,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTimer>
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkObject.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,12 +36,6 @@ QVector<ZEVAVisualization::Ptr>& abandonedVisualizations()
 {
     static QVector<ZEVAVisualization::Ptr>* abandoned = new QVector<ZEVAVisualization::Ptr>();
     return *abandoned;
-}
-
-bool workerRunning(ZEVAVisualization::Ptr const& visualization)
-{
-    ZEVAVisualizationPipeline::Ptr pipeline = visualization->getPipeline();
-    return pipeline && pipeline->isRunning();
 }
 
 }
@@ -299,24 +291,19 @@ void ZEVAGUI::stopTimers()
     _serviceCheck->cancel();
 }
 
+// Every worker is asked to stop first, so that they end side by side; retiring ones were asked when
+// they were dropped.
 void ZEVAGUI::abortVisualizationsInProgress()
 {
-    QVector<ZEVAVisualization::Ptr> const ending = _visualizationsInProgress + _retiringVisualizations;
-    for (ZEVAVisualization::Ptr const& visualization : ending)
-        visualization->requestAbort();
+    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress)
+        visualization->beginAbort();
 
-    QElapsedTimer waited;
-    waited.start();
+    QDeadlineTimer const deadline(SHUTDOWN_WAIT_MS);
     QVector<ZEVAVisualization::Ptr> running;
-    do {
-        running.clear();
-        for (ZEVAVisualization::Ptr const& visualization : ending) {
-            if (workerRunning(visualization))
-                running.append(visualization);
-        }
-        if (!running.isEmpty())
-            ::usleep(10000);
-    } while (!running.isEmpty() && waited.elapsed() < SHUTDOWN_WAIT_MS);
+    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress + _retiringVisualizations) {
+        if (!visualization->endAbort(deadline))
+            running.append(visualization);
+    }
 
     if (!running.isEmpty()) {
         ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(running.size())

@@ -115,7 +115,7 @@ void ZEVAGUI::delistVisualization(ZEVAVisualization* visualization)
 // An aborted or reset visualization never reports back, so it leaves the list here.
 void ZEVAGUI::dropVisualization(ZEVAVisualization::Ptr const& visualization)
 {
-    visualization->requestAbort();
+    visualization->beginAbort();
     retireVisualization(visualization);
     delistVisualization(visualization.get());
     if (_requestedVisualization == visualization)
@@ -136,8 +136,9 @@ void ZEVAGUI::retireVisualization(ZEVAVisualization::Ptr const& visualization)
 
 void ZEVAGUI::releaseRetiredVisualizations()
 {
+    QDeadlineTimer const now(0);
     for (int i = _retiringVisualizations.size() - 1; i >= 0; --i) {
-        if (_retiringVisualizations.at(i)->getPipeline()->isFinished())
+        if (_retiringVisualizations.at(i)->endAbort(now))
             _retiringVisualizations.remove(i);
     }
 }

@@ -222,6 +222,34 @@ TEST_F(ZEVAVisualizationTest, AbortDuringAGenerationEndsTheWorkerAndTellsNoOne)
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipelineItem::update(): ABORTED!"));
 }
 
+// The halves of an abort write the lines of abort(), each once however often they are called.
+TEST_F(ZEVAVisualizationTest, AbortInTwoHalvesWritesAbortsLinesOnce)
+{
+    TestLogCapture log;
+    SampleData::SampleProduct large;
+    large.time = large.time.addDays(2);
+    ZEVADataFrame::Ptr const largeFrame = fixture.frameOf(large);
+    ASSERT_TRUE(largeFrame);
+    ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(&observer));
+    visualization->setSourceData(largeFrame);
+    visualization->updateVisualization(true);
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return log.anyLineContains("layer LAYER_3DPRODUCT (12)-->"); }));
+    visualization->beginAbort();
+    EXPECT_TRUE(log.hasLine("D: ZEVAVisualization::abort() called."));
+    ASSERT_TRUE(visualization->endAbort(QDeadlineTimer(30000)));
+    EXPECT_TRUE(visualization->getPipeline()->isFinished());
+    EXPECT_TRUE(log.hasLine("D: ZEVAVisualization::abort() finished."));
+
+    visualization->beginAbort();
+    EXPECT_TRUE(visualization->endAbort(QDeadlineTimer(0)));
+    visualization->abort();
+    settle(300);
+    EXPECT_EQ(0, observer.finished);
+    EXPECT_FALSE(visualization->getResults());
+    for (QString const& line : { "D: ZEVAVisualization::abort() called.", "D: ZEVAVisualization::abort() finished." })
+        EXPECT_EQ(1, log.lines().count(line)) << line.toStdString();
+}
+
 TEST_F(ZEVAVisualizationTest, DestroyingRightAfterCreatingOrDuringAGenerationReturns)
 {
     for (int i = 0; i < 20; ++i)
