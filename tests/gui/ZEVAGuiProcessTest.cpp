@@ -183,7 +183,7 @@ protected:
     // What quitting stores: the window's place, the display states and the general settings.
     static void expectQuitState(QString const& stored)
     {
-        for (QString const& group : { "[DIALOG]", "[DISPLAYSTATE]", "[%General]" })
+        for (QString const& group : QStringList{ "[DIALOG]", "[DISPLAYSTATE]", "[%General]" })
             EXPECT_TRUE(stored.contains(group)) << group.toStdString() << "\n" << stored.toStdString();
         EXPECT_TRUE(stored.contains("mainwindowpos=")) << stored.toStdString();
     }
@@ -276,9 +276,9 @@ TEST_F(ZEVAGuiProcessTest, TerminationDuringABuildStoresWhatAQuitStores)
     _log += QString::fromLocal8Bit(_viewer.readAllStandardError());
     EXPECT_EQ(_viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(_viewer.exitCode(), 0);
-    for (QString const& line : { "SIGTERM received - quitting...", "ZEVAGUI::closeEvent() called.",
-                                 "ZEVAVisualization::abort() called.", "ZEVAVisualization::abort() finished.",
-                                 "ZEVAGUI::~ZEVAGUI() finished." })
+    for (QString const& line : QStringList{ "SIGTERM received - quitting...", "ZEVAGUI::closeEvent() called.",
+                                            "ZEVAVisualization::abort() called.",
+                                            "ZEVAVisualization::abort() finished.", "ZEVAGUI::~ZEVAGUI() finished." })
         EXPECT_TRUE(_log.contains(line)) << line.toStdString();
 
     expectQuitState(TestEnvironment::readTextFile(settingsFileOf("operator")));
