@@ -30,14 +30,6 @@ void logDebug(QString const& text)
     ZEVALog::Instance()->logDebug(text);
 }
 
-// Aborted visualizations whose workers did not end in time: kept alive for the rest of the process,
-// since destroying one would wait for its worker and free what the worker still uses.
-QVector<ZEVAVisualization::Ptr>& abandonedVisualizations()
-{
-    static QVector<ZEVAVisualization::Ptr>* abandoned = new QVector<ZEVAVisualization::Ptr>();
-    return *abandoned;
-}
-
 }
 
 ZEVAGUI::ZEVAGUI()
@@ -85,7 +77,6 @@ ZEVAGUI::ZEVAGUI()
     logDebug("*** Initializing VTK..");
     vtkObject::SetGlobalWarningDisplay(1);
     prepareRenderWindow();
-    _visualizationTimer = vtkSmartPointer<vtkTimerLog>::New();
 
     logDebug("*** Initializing renderer..");
     _renderer.reset(new ZEVARenderer(vtkWidget->renderWindow(), this, this, false));
@@ -291,26 +282,13 @@ void ZEVAGUI::stopTimers()
     _serviceCheck->cancel();
 }
 
-// Every worker is asked to stop first, so that they end side by side; retiring ones were asked when
-// they were dropped.
 void ZEVAGUI::abortVisualizationsInProgress()
 {
-    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress)
-        visualization->beginAbort();
-
-    QDeadlineTimer const deadline(SHUTDOWN_WAIT_MS);
-    QVector<ZEVAVisualization::Ptr> running;
-    for (ZEVAVisualization::Ptr const& visualization : _visualizationsInProgress + _retiringVisualizations) {
-        if (!visualization->endAbort(deadline))
-            running.append(visualization);
-    }
-
-    if (!running.isEmpty()) {
-        ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(running.size())
+    int const leftBehind = _visualizations.abandonAll(QDeadlineTimer(SHUTDOWN_WAIT_MS));
+    if (leftBehind > 0)
+        ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(leftBehind)
                                       + " visualization(s) did not stop within "
                                       + QString::number(SHUTDOWN_WAIT_MS / 1000) + " s; leaving them behind.");
-        abandonedVisualizations() += running;
-    }
 }
 
 void ZEVAGUI::closeEvent(QCloseEvent* event)
@@ -357,9 +335,7 @@ ZEVAGUI::~ZEVAGUI()
     _productInformation.reset();
     _cursorTool.reset();
     _extraWindow.reset();
-    _activeVisualization.reset();
-    _visualizationsInProgress.clear();
-    _retiringVisualizations.clear();
+    _visualizations.releaseAll();
     _renderer.reset();
     _dataStore.reset();
     // The busy state's cursor is this window's own.
@@ -406,5 +382,5 @@ ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
 
 bool ZEVAGUI::isBusy() const
 {
-    return !_visualizationsInProgress.isEmpty() || _playing || _initTimer != nullptr;
+    return _visualizations.visualizationsInProgress() > 0 || _playing || _initTimer != nullptr;
 }
