@@ -16,34 +16,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTimer>
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkObject.h>
 
-#include <unistd.h>
-
 namespace {
 
 void logDebug(QString const& text)
 {
     ZEVALog::Instance()->logDebug(text);
-}
-
-// Aborted visualizations whose workers did not end in time: kept alive for the rest of the process,
-// since destroying one would wait for its worker and free what the worker still uses.
-QVector<ZEVAVisualization::Ptr>& abandonedVisualizations()
-{
-    static QVector<ZEVAVisualization::Ptr>* abandoned = new QVector<ZEVAVisualization::Ptr>();
-    return *abandoned;
-}
-
-bool workerRunning(ZEVAVisualization::Ptr const& visualization)
-{
-    ZEVAVisualizationPipeline::Ptr pipeline = visualization->getPipeline();
-    return pipeline && pipeline->isRunning();
 }
 
 }
@@ -93,7 +77,6 @@ ZEVAGUI::ZEVAGUI()
     logDebug("*** Initializing VTK..");
     vtkObject::SetGlobalWarningDisplay(1);
     prepareRenderWindow();
-    _visualizationTimer = vtkSmartPointer<vtkTimerLog>::New();
 
     logDebug("*** Initializing renderer..");
     _renderer.reset(new ZEVARenderer(vtkWidget->renderWindow(), this, this, false));
@@ -301,29 +284,11 @@ void ZEVAGUI::stopTimers()
 
 void ZEVAGUI::abortVisualizationsInProgress()
 {
-    QVector<ZEVAVisualization::Ptr> const ending = _visualizationsInProgress + _retiringVisualizations;
-    for (ZEVAVisualization::Ptr const& visualization : ending)
-        visualization->requestAbort();
-
-    QElapsedTimer waited;
-    waited.start();
-    QVector<ZEVAVisualization::Ptr> running;
-    do {
-        running.clear();
-        for (ZEVAVisualization::Ptr const& visualization : ending) {
-            if (workerRunning(visualization))
-                running.append(visualization);
-        }
-        if (!running.isEmpty())
-            ::usleep(10000);
-    } while (!running.isEmpty() && waited.elapsed() < SHUTDOWN_WAIT_MS);
-
-    if (!running.isEmpty()) {
-        ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(running.size())
+    int const leftBehind = _visualizations.abandonAll(QDeadlineTimer(SHUTDOWN_WAIT_MS));
+    if (leftBehind > 0)
+        ZEVALog::Instance()->logError("ZEVAGUI::closeEvent(): " + QString::number(leftBehind)
                                       + " visualization(s) did not stop within "
                                       + QString::number(SHUTDOWN_WAIT_MS / 1000) + " s; leaving them behind.");
-        abandonedVisualizations() += running;
-    }
 }
 
 void ZEVAGUI::closeEvent(QCloseEvent* event)
@@ -370,9 +335,7 @@ ZEVAGUI::~ZEVAGUI()
     _productInformation.reset();
     _cursorTool.reset();
     _extraWindow.reset();
-    _activeVisualization.reset();
-    _visualizationsInProgress.clear();
-    _retiringVisualizations.clear();
+    _visualizations.releaseAll();
     _renderer.reset();
     _dataStore.reset();
     // The busy state's cursor is this window's own.
@@ -419,5 +382,5 @@ ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
 
 bool ZEVAGUI::isBusy() const
 {
-    return !_visualizationsInProgress.isEmpty() || _playing || _initTimer != nullptr;
+    return _visualizations.visualizationsInProgress() > 0 || _playing || _initTimer != nullptr;
 }

@@ -17,6 +17,7 @@
 #include "ZEVAViewAngle.h"
 #include "ZEVAVisualization.h"
 #include "ZEVAVisualizationObserver.h"
+#include "ZEVAVisualizationRoster.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -24,7 +25,6 @@
 #include <QVector>
 
 #include <vtkSmartPointer.h>
-#include <vtkTimerLog.h>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
@@ -125,8 +125,8 @@ public:
     void updateData(ZEVADataFrame::Ptr newDataFrame);
     void updateVisualization(bool force);
     void setActiveData(ZEVAVisualization::Ptr visualization);
-    int visualizationsInProgress() const { return _visualizationsInProgress.size(); }
-    int visualizationsRetiring() const { return _retiringVisualizations.size(); }
+    int visualizationsInProgress() const { return _visualizations.visualizationsInProgress(); }
+    int visualizationsRetiring() const { return _visualizations.retiringVisualizations(); }
 
     // --- ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data ---
     void updateLiveMode();
@@ -256,12 +256,6 @@ private:
     // --- ZEVAGuiShow.cpp ---
     void startVisualization(ZEVADataFrame::Ptr dataFrame);
     void logDataDescription(ZEVAFileLeaf const& leaf) const;
-    void listInProgress(ZEVAVisualization::Ptr const& visualization);
-    void delistVisualization(ZEVAVisualization* visualization);
-    void dropVisualization(ZEVAVisualization::Ptr const& visualization);
-    void retireVisualization(ZEVAVisualization::Ptr const& visualization);
-    void releaseRetiredVisualizations();
-    void dropVisualizationsExcept(ZEVAVisualization::Ptr const& kept);
     bool isInSequence(ZEVADataFrame::CPtr dataFrame) const;
     void showFinishedVisualization(ZEVAVisualization::Ptr const& visualization);
     void advancePlayback();
@@ -298,13 +292,9 @@ private:
     ZEVAGeneralSettings::Ptr _generalSettings;
     ZEVADataStore::Ptr _dataStore;
     ZEVARenderer::Ptr _renderer;
-    ZEVAVisualization::Ptr _activeVisualization;
     ZEVADataFrame::Ptr _dataFrame;
-    vtkSmartPointer<vtkTimerLog> _visualizationTimer;
-    QVector<ZEVAVisualization::Ptr> _visualizationsInProgress;
-    // Dropped visualizations whose worker is still ending its step: released once it has ended, so
-    // that no worker is waited for here.
-    QVector<ZEVAVisualization::Ptr> _retiringVisualizations;
+    // The requested, shown, in-progress and retiring visualizations of the 3D view.
+    ZEVAVisualizationRoster _visualizations;
     ZEVADisplayState::Ptr _currentDisplayState;
     ZEVAViewAngle::Ptr _currentViewAngle;
     boost::shared_ptr<ZEVAGeneralSettingsDialog> _settingsDialog;
@@ -328,9 +318,6 @@ private:
     // Set by the close handler: from then on notifications and finished visualizations are ignored.
     bool _closing;
     ZEVAServiceStatusCheck* _serviceCheck;
-
-    // --- ZEVAGuiShow.cpp: the visualization of the latest request for the 3D view ---
-    ZEVAVisualization::Ptr _requestedVisualization;
 
     // --- ZEVAGuiSelection.cpp: notifications that arrived while one was being handled ---
     bool _handlingNewData;

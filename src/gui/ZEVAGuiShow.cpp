@@ -55,13 +55,10 @@ void ZEVAGUI::startVisualization(ZEVADataFrame::Ptr dataFrame)
     ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(this));
     visualization->setSourceData(dataFrame);
     // Only the latest request is shown: whatever was requested before can go.
-    dropVisualizationsExcept(_activeVisualization);
-    _requestedVisualization = visualization;
+    _visualizations.request(visualization);
     if (!_playing)
         ZEVALog::Instance()->logStatus(tr("Visualizing data set.."), 2);
-    _visualizationTimer->StartTimer();
     visualization->updateVisualization(true);
-    listInProgress(visualization);
     updateBusyState();
 }
 
@@ -83,74 +80,16 @@ void ZEVAGUI::logDataDescription(ZEVAFileLeaf const& leaf) const
 void ZEVAGUI::updateVisualization(bool force)
 {
     logDebug("ZEVAGUI::updateVisualization() called.");
-    if (_activeVisualization && _dataFrame) {
+    ZEVAVisualization::Ptr const shown = _visualizations.activeVisualization();
+    if (shown && _dataFrame) {
         ZEVALog::Instance()->logStatus(tr("Visualizing data set.."), 2);
-        _visualizationTimer->StartTimer();
         // A re-run of the shown data is the latest request: a newer frame still building is dropped.
-        dropVisualizationsExcept(_activeVisualization);
-        _requestedVisualization = _activeVisualization;
-        _activeVisualization->setSourceData(_dataFrame);
-        listInProgress(_activeVisualization);
-        _activeVisualization->updateVisualization(force);
+        _visualizations.request(shown);
+        shown->setSourceData(_dataFrame);
+        shown->updateVisualization(force);
         updateBusyState();
     }
     logDebug("ZEVAGUI::updateVisualization() finished.");
-}
-
-// Requests that reach a running visualization are merged into one report: it is listed once.
-void ZEVAGUI::listInProgress(ZEVAVisualization::Ptr const& visualization)
-{
-    if (!_visualizationsInProgress.contains(visualization))
-        _visualizationsInProgress.append(visualization);
-}
-
-void ZEVAGUI::delistVisualization(ZEVAVisualization* visualization)
-{
-    for (int i = _visualizationsInProgress.size() - 1; i >= 0; --i) {
-        if (_visualizationsInProgress.at(i).get() == visualization)
-            _visualizationsInProgress.remove(i);
-    }
-}
-
-// An aborted or reset visualization never reports back, so it leaves the list here.
-void ZEVAGUI::dropVisualization(ZEVAVisualization::Ptr const& visualization)
-{
-    visualization->requestAbort();
-    retireVisualization(visualization);
-    delistVisualization(visualization.get());
-    if (_requestedVisualization == visualization)
-        _requestedVisualization.reset();
-}
-
-// Connected before the check: a worker that ends after it still reports.
-void ZEVAGUI::retireVisualization(ZEVAVisualization::Ptr const& visualization)
-{
-    ZEVAVisualizationPipeline::Ptr const pipeline = visualization->getPipeline();
-    if (!pipeline)
-        return;
-    _retiringVisualizations.append(visualization);
-    connect(pipeline.get(), &QThread::finished, this, &ZEVAGUI::releaseRetiredVisualizations,
-            Qt::QueuedConnection);
-    releaseRetiredVisualizations();
-}
-
-void ZEVAGUI::releaseRetiredVisualizations()
-{
-    for (int i = _retiringVisualizations.size() - 1; i >= 0; --i) {
-        if (_retiringVisualizations.at(i)->getPipeline()->isFinished())
-            _retiringVisualizations.remove(i);
-    }
-}
-
-// The shown visualization is kept: it still holds the picture on screen; a re-run of it in
-// progress reports back and is then ignored as superseded.
-void ZEVAGUI::dropVisualizationsExcept(ZEVAVisualization::Ptr const& kept)
-{
-    QVector<ZEVAVisualization::Ptr> const inProgress = _visualizationsInProgress;
-    for (ZEVAVisualization::Ptr const& visualization : inProgress) {
-        if (visualization != kept)
-            dropVisualization(visualization);
-    }
 }
 
 void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)
@@ -158,20 +97,14 @@ void ZEVAGUI::visualizationFinished(ZEVAVisualization* visualization)
     if (_closing)
         return;
     logDebug("ZEVAGUI::visualizationFinished() called.");
-    ZEVAVisualization::Ptr found;
-    for (ZEVAVisualization::Ptr const& entry : _visualizationsInProgress) {
-        if (entry.get() == visualization) {
-            logDebug("Visualization found!");
-            found = entry;
-            break;
-        }
-    }
-    delistVisualization(visualization);
-    logDebug("Remaining visualizations: " + QString::number(_visualizationsInProgress.size()));
+    ZEVAVisualization::Ptr const found = _visualizations.finished(visualization);
+    if (found)
+        logDebug("Visualization found!");
+    logDebug("Remaining visualizations: " + QString::number(_visualizations.visualizationsInProgress()));
 
     if (!found) {
         ZEVALog::Instance()->logError("ZEVAGUI::visualizationFinished(): Visualization not found anymore!");
-    } else if (found != _requestedVisualization) {
+    } else if (!_visualizations.isLatest(found)) {
         logDebug("Visualization superseded by a newer request -> ignore!");
         updateBusyState();
     } else if (!isInSequence(found->getDataFrame())) {
@@ -205,8 +138,7 @@ void ZEVAGUI::showFinishedVisualization(ZEVAVisualization::Ptr const& visualizat
     updateBusyState();
     if (!_playing)
         ZEVALog::Instance()->logStatus(tr("Done!"), 2);
-    _visualizationTimer->StopTimer();
-    logDebug("..total visualization time: " + QString::number(_visualizationTimer->GetElapsedTime(), 'f', 3)
+    logDebug("..total visualization time: " + QString::number(_visualizations.secondsSinceRequest(), 'f', 3)
              + " seconds.");
     updateAnimControls();
 }
@@ -255,11 +187,9 @@ void ZEVAGUI::showNewVisualization(ZEVAVisualization::Ptr const& visualization)
     Q_ASSERT(newLeaf);
     bool const siteChanged = !_dataFrame || _dataFrame->getData3d()->getSite() != newLeaf->getSite();
 
-    if (_activeVisualization && _activeVisualization != visualization)
-        dropVisualization(_activeVisualization);
+    _visualizations.show(visualization);
     // The frames of the sequence are the main window's own; the visualization sees them as const.
     _dataFrame = boost::const_pointer_cast<ZEVADataFrame>(newFrame);
-    _activeVisualization = visualization;
     _renderer->setVisualization(visualization->getResults());
 
     if (siteChanged) {
@@ -280,15 +210,11 @@ void ZEVAGUI::clearView()
     // Range and target distance 0 take the navigator's defaults.
     resetCamera(ZEVAPoint3D(0, 0, OVERVIEW_HEIGHT_M), 0, 0);
     _renderer->removeVisualization();
-    if (_activeVisualization) {
-        _activeVisualization->resetVisualization();
-        dropVisualization(_activeVisualization);
-    }
-    dropVisualizationsExcept(ZEVAVisualization::Ptr());
-    _requestedVisualization.reset();
+    if (ZEVAVisualization::Ptr const shown = _visualizations.activeVisualization())
+        shown->resetVisualization();
+    _visualizations.retireAll();
     _renderer->render();
     _dataFrame.reset();
-    _activeVisualization.reset();
     _animation->resetAnimation();
 }
 

@@ -131,8 +131,8 @@ ZEVAColormap::CPtr ZEVAGUI::getCurrentColorMap() const
 
 vtkSmartPointer<vtkDataSet> ZEVAGUI::getCurrentVTK3DDataSet() const
 {
-    if (_activeVisualization)
-        return _activeVisualization->getVTKDataSet();
+    if (ZEVAVisualization::Ptr const shown = _visualizations.activeVisualization())
+        return shown->getVTKDataSet();
     logDebug("ZEVAGUI::getCurrentVTK3DDataSet(): Current VTK data set not found.");
     return vtkSmartPointer<vtkDataSet>();
 }

@@ -2,6 +2,7 @@
 #include "ZEVAConfig.h"
 #include "ZEVAGui.h"
 #include "ZEVALog.h"
+#include "ZEVATerminationSignals.h"
 
 #include <QDir>
 #include <QSurfaceFormat>
@@ -38,11 +39,19 @@ int main(int argc, char** argv)
     if (user.isEmpty())
         user = ZEVAApplication::getLoginUser();
 
+    // Outlives the window, so that a signal during its shut-down waits in the pipe instead of ending
+    // the process before the state is saved.
+    ZEVATerminationSignals terminationSignals;
     int result = 0;
     {
         ZEVAGUI window;
         window.setWindowTitle(QCoreApplication::translate("MainWindow", "Morvane ZEVA Volumer"));
         QObject::connect(window.exitAction, SIGNAL(triggered()), &app, SLOT(quit()));
+        // A session ending, a system shutting down or Ctrl-C quits as File > Quit does.
+        QObject::connect(&terminationSignals, &ZEVATerminationSignals::received, &window, [&window](int number) {
+            ZEVALog::Instance()->logNotice(ZEVATerminationSignals::signalName(number) + " received - quitting...");
+            window.exitAction->trigger();
+        });
         window.show();
         if (hasSettingsDirectory(user))
             ZEVALog::Instance()->logHistory(QCoreApplication::translate("App", "Active username is %1").arg(user));

@@ -31,6 +31,7 @@ ZEVAVisualization::ZEVAVisualization(ZEVAVisualizationObserver* observer)
     , _generating(false)
     , _dirty(false)
     , _aborted(false)
+    , _abortEnded(false)
 {
     ZEVALog::Instance()->logDebug("ZEVAVisualization::ZEVAVisualization() called.");
     _pipeline.reset(new ZEVAVisualizationPipeline);
@@ -150,16 +151,30 @@ void ZEVAVisualization::endGeneration()
 
 void ZEVAVisualization::abort()
 {
-    ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() called.");
-    _aborted = true;
+    beginAbort();
+    // The worker writes its own stop lines; the wait has no limit.
     _pipeline->stop();
-    ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() finished.");
+    endAbort(QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
-void ZEVAVisualization::requestAbort()
+void ZEVAVisualization::beginAbort()
 {
+    if (_aborted)
+        return;
+    ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() called.");
     _aborted = true;
     _pipeline->requestStop();
+}
+
+bool ZEVAVisualization::endAbort(QDeadlineTimer const& deadline)
+{
+    if (!_pipeline->waitForLoopEnd(deadline))
+        return false;
+    if (!_abortEnded) {
+        _abortEnded = true;
+        ZEVALog::Instance()->logDebug("ZEVAVisualization::abort() finished.");
+    }
+    return true;
 }
 
 void ZEVAVisualization::resetVisualization()

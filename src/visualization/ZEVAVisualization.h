@@ -8,6 +8,7 @@
 #include "ZEVAVisualizationParameters.h"
 #include "ZEVAVisualizationPipeline.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <boost/noncopyable.hpp>
@@ -54,8 +55,12 @@ public:
     void updateVisualization(bool force);
     // Ends the worker (waiting for its loop) and ignores every result from now on.
     void abort();
-    // The same without waiting for the worker.
-    void requestAbort();
+    // abort() in two halves, so that several workers end side by side and none is waited for
+    // without a limit: beginAbort() asks the worker to stop and returns at once; endAbort() waits
+    // until its loop has ended or the deadline has passed and tells whether it has ended. Each
+    // writes its half of abort()'s log lines once: the first ask, the first end seen.
+    void beginAbort();
+    bool endAbort(QDeadlineTimer const& deadline);
     // Drops frame, current item and result; an aborted visualization stays aborted.
     void resetVisualization();
 
@@ -92,6 +97,7 @@ private:
     // The item of the running generation; its result is the only one delivered.
     ZEVAVisualizationPipelineItem::Ptr _handedOver;
     bool _aborted;
+    bool _abortEnded;
 };
 
 #endif

@@ -174,15 +174,24 @@ void ZEVAVisualizationPipeline::addOutput(ZEVAVisualizationPipelineItem::Ptr ite
     _output.enqueue(item);
 }
 
-// The poll keeps the owner's wait simple; isRunning() is the way out for a thread that never ran
-// its loop (it is true from start() until run() has returned).
 void ZEVAVisualizationPipeline::stop()
 {
     ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() called.");
     requestStop();
-    while (!_finished && isRunning())
-        QThread::usleep(1000);
+    waitForLoopEnd(QDeadlineTimer(QDeadlineTimer::Forever));
     ZEVALog::Instance()->logDebug("ZEVAVisualizationPipeline::stop() finished.");
+}
+
+// The poll keeps the owner's wait simple; isRunning() is the way out for a thread that never ran
+// its loop (it is true from start() until run() has returned).
+bool ZEVAVisualizationPipeline::waitForLoopEnd(QDeadlineTimer const& deadline) const
+{
+    while (!_finished && isRunning()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::usleep(1000);
+    }
+    return true;
 }
 
 void ZEVAVisualizationPipeline::requestStop()

@@ -6,6 +6,7 @@
 #include "ZEVAVisualElement.h"
 #include "ZEVAVisualGroup.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QQueue>
 #include <QString>
@@ -99,6 +100,8 @@ public:
     void stop();
     // The same without waiting: the loop ends after the step it is in.
     void requestStop();
+    // Waits until the loop has ended or the deadline has passed; true once it has ended.
+    bool waitForLoopEnd(QDeadlineTimer const& deadline) const;
     // Sets the abort flag only: items processed while it stays set end without results.
     void abort();
     // True once the loop has ended.

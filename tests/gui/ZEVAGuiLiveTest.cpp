@@ -209,9 +209,17 @@ TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
         building = window->visualizationsInProgress() > 0;
     }
     ASSERT_TRUE(building);
+    TestLogCapture log;
     window->close();
     EXPECT_TRUE(history().contains("Shutting down..."));
     EXPECT_FALSE(window->isVisible());
+    // The running build is aborted and has ended before the close handler returns.
+    QStringList const lines = log.lines();
+    int const called = lines.indexOf("D: ZEVAVisualization::abort() called.");
+    int const ended = lines.indexOf("D: ZEVAVisualization::abort() finished.");
+    EXPECT_LT(lines.indexOf("D: ZEVAGUI::closeEvent() called."), called);
+    EXPECT_LT(called, ended);
+    EXPECT_LT(ended, lines.indexOf("D: ZEVAGUI::closeEvent() finished.")) << lines.join('\n').toStdString();
     // Neither the aborted build nor a late notification reaches the closed window.
     write3d(at(minutes + 5));
     settle(1000);

@@ -1,15 +1,23 @@
-// The viewer as a process under X: options, first start, quit, stored geometry and another account.
+// The viewer as a process under X: options, first start, quit, a termination signal, stored geometry and
+// another account.
+#include "SampleData.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
+
+// The debug line of the longest step of a volume's build.
+QString const VOLUME_BUILD_STEP = "layer LAYER_3DPRODUCT (12)-->";
 
 class ZEVAGuiProcessTest : public ::testing::Test
 {
@@ -71,13 +79,14 @@ protected:
     // Starts the viewer and returns its window id once the window is shown. A heavily loaded virtual
     // X server now and then refuses a new connection: a viewer that ends before it shows a window is
     // started again.
-    QString startViewer(QStringList const& arguments = QStringList())
+    QString startViewer(QStringList const& arguments = QStringList(),
+                        QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (QString const& entry : environment())
             env.insert(entry.section('=', 0, 0), entry.section('=', 1));
         _viewer.setProcessEnvironment(env);
-        _viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+        _viewer.setProcessChannelMode(channels);
         QString window;
         for (int attempt = 0; attempt < 3; ++attempt) {
             _viewer.start(ZEVAVOLUMER_PATH, arguments);
@@ -146,8 +155,51 @@ protected:
 
     QStringList visibleWindows() { return windowsOfViewer(""); }
 
+    // A volume whose build takes a while, in the directory the viewer watches live.
+    void writeLargeVolumeToWatch()
+    {
+        QDir().mkpath(path("data3d"));
+        ASSERT_TRUE(TestEnvironment::writeTextFile(settingsFileOf("operator"),
+                                                   "[GENERAL]\ndata3d=" + path("data3d")
+                                                       + "\nlivemode=true\nlivemode_site=KORPPOO\n"
+                                                         "livemode_product3d=CAPPI - Z\n"));
+        SampleData::SampleProduct large;
+        large.xPoints = large.yPoints = 600;
+        large.xSpacingCm = large.ySpacingCm = 25000;
+        large.zPoints = 30;
+        QString error;
+        ASSERT_TRUE(SampleData::writeProductFile(QDir(path("data3d")).filePath(SampleData::productFileName(large)),
+                                                 large, &error))
+            << error.toStdString();
+    }
+
+    QStringList storedKeysOf(QString const& user) const
+    {
+        QStringList keys = QSettings(settingsFileOf(user), QSettings::IniFormat).allKeys();
+        keys.sort();
+        return keys;
+    }
+
+    // What quitting stores: the window's place, the display states and the general settings.
+    static void expectQuitState(QString const& stored)
+    {
+        for (QString const& group : QStringList{ "[DIALOG]", "[DISPLAYSTATE]", "[%General]" })
+            EXPECT_TRUE(stored.contains(group)) << group.toStdString() << "\n" << stored.toStdString();
+        EXPECT_TRUE(stored.contains("mainwindowpos=")) << stored.toStdString();
+    }
+
+    // The viewer's standard error, read while waiting for a line that contains the text.
+    bool waitForLogLine(QString const& text, int timeoutMs)
+    {
+        return TestEnvironment::waitFor([&] {
+            _log += QString::fromLocal8Bit(_viewer.readAllStandardError());
+            return _log.contains(text) || _viewer.state() == QProcess::NotRunning;
+        }, timeoutMs) && _log.contains(text);
+    }
+
     QTemporaryDir _dir;
     QProcess _viewer;
+    QString _log;
 };
 
 TEST_F(ZEVAGuiProcessTest, OptionsEndTheRunWithTheirStatus)
@@ -183,10 +235,7 @@ TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
     QThread::msleep(1000);
     ASSERT_TRUE(quitThroughMenu(window));
     EXPECT_EQ(_viewer.exitCode(), 0);
-    QString stored = TestEnvironment::readTextFile(settingsFileOf("operator"));
-    for (QString const& group : { "[DIALOG]", "[DISPLAYSTATE]", "[%General]" })
-        EXPECT_TRUE(stored.contains(group)) << group.toStdString() << "\n" << stored.toStdString();
-    EXPECT_TRUE(stored.contains("mainwindowpos="));
+    expectQuitState(TestEnvironment::readTextFile(settingsFileOf("operator")));
 
     window = startViewer();
     ASSERT_FALSE(window.isEmpty());
@@ -203,6 +252,37 @@ TEST_F(ZEVAGuiProcessTest, UserOptionUsesTheOtherAccountsSettings)
     ASSERT_TRUE(quitThroughMenu(window));
     EXPECT_TRUE(TestEnvironment::readTextFile(settingsFileOf("other")).contains("mainwindowpos="));
     EXPECT_FALSE(QFile::exists(settingsFileOf("operator")));
+}
+
+// A signal asks the window to close as File > Quit does: the running build is aborted, and the same
+// settings are stored as when the operator quits at the same point.
+TEST_F(ZEVAGuiProcessTest, TerminationDuringABuildStoresWhatAQuitStores)
+{
+    writeLargeVolumeToWatch();
+    QString const initialSettings = TestEnvironment::readTextFile(settingsFileOf("operator"));
+
+    QString const window = startViewer({ "--loglevel=3" }, QProcess::ForwardedOutputChannel);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitForLogLine(VOLUME_BUILD_STEP, 30000)) << _log.toStdString();
+    ASSERT_TRUE(quitThroughMenu(window));
+    QStringList const keysAfterQuit = storedKeysOf("operator");
+
+    ASSERT_TRUE(TestEnvironment::writeTextFile(settingsFileOf("operator"), initialSettings));
+    _log.clear();
+    ASSERT_FALSE(startViewer({ "--loglevel=3" }, QProcess::ForwardedOutputChannel).isEmpty());
+    ASSERT_TRUE(waitForLogLine(VOLUME_BUILD_STEP, 30000)) << _log.toStdString();
+    ASSERT_EQ(::kill(_viewer.processId(), SIGTERM), 0);
+    ASSERT_TRUE(_viewer.waitForFinished(30000));
+    _log += QString::fromLocal8Bit(_viewer.readAllStandardError());
+    EXPECT_EQ(_viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(_viewer.exitCode(), 0);
+    for (QString const& line : QStringList{ "SIGTERM received - quitting...", "ZEVAGUI::closeEvent() called.",
+                                            "ZEVAVisualization::abort() called.",
+                                            "ZEVAVisualization::abort() finished.", "ZEVAGUI::~ZEVAGUI() finished." })
+        EXPECT_TRUE(_log.contains(line)) << line.toStdString();
+
+    expectQuitState(TestEnvironment::readTextFile(settingsFileOf("operator")));
+    EXPECT_EQ(storedKeysOf("operator"), keysAfterQuit);
 }
 
 }

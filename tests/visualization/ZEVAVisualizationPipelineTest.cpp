@@ -124,6 +124,26 @@ TEST(ZEVAVisualizationPipelineTest, StopOnAnIdleWorkerReturnsOnceTheLoopHasEnded
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipeline::run() finished."));
 }
 
+TEST(ZEVAVisualizationPipelineTest, WaitingForTheLoopEndGivesUpAtTheDeadline)
+{
+    ZEVAVisualizationPipeline pipeline;
+    DoneCounter done(pipeline);
+    boost::shared_ptr<BlockingElement> element;
+    pipeline.addInput(itemWith(&element));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return bool(element->started); }));
+    // Nothing asked the worker to stop: it is still in its step when the deadline passes.
+    EXPECT_FALSE(pipeline.waitForLoopEnd(QDeadlineTimer(0)));
+    EXPECT_FALSE(pipeline.waitForLoopEnd(QDeadlineTimer(20)));
+    EXPECT_FALSE(pipeline.isFinished());
+
+    pipeline.requestStop();
+    EXPECT_TRUE(pipeline.waitForLoopEnd(QDeadlineTimer(QDeadlineTimer::Forever)));
+    EXPECT_TRUE(pipeline.isFinished());
+    EXPECT_TRUE(pipeline.waitForLoopEnd(QDeadlineTimer(0)));
+    EXPECT_FALSE(pipeline.getResultItem());
+    EXPECT_TRUE(done.waitFor(1));
+}
+
 // Whenever the thread gets to its loop, a stop requested before is not lost.
 TEST(ZEVAVisualizationPipelineTest, DestroyingRightAfterConstructionEndsTheThread)
 {

@@ -97,6 +97,23 @@ protected:
 
     bool waitForFinished(int count) { return TestEnvironment::waitFor([&] { return observer.finished >= count; }); }
 
+    // A visualization whose worker is in the 3D product's step of a volume large enough to be still
+    // building when the test goes on; empty when that step was not seen.
+    ZEVAVisualization::Ptr buildingALargeVolume(TestLogCapture const& log)
+    {
+        SampleData::SampleProduct large;
+        large.time = large.time.addDays(2);
+        ZEVADataFrame::Ptr const largeFrame = fixture.frameOf(large);
+        if (!largeFrame)
+            return ZEVAVisualization::Ptr();
+        ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(&observer));
+        visualization->setSourceData(largeFrame);
+        visualization->updateVisualization(true);
+        bool const building =
+            TestEnvironment::waitFor([&] { return log.anyLineContains("layer LAYER_3DPRODUCT (12)-->"); });
+        return building ? visualization : ZEVAVisualization::Ptr();
+    }
+
     FrameFixture fixture;
     SampleData::SampleProduct volume;
     SampleData::SampleProduct product2d;
@@ -201,18 +218,11 @@ TEST_F(ZEVAVisualizationTest, ResetDuringAGenerationDropsItsResult)
     EXPECT_TRUE(shown->getResults());
 }
 
-// A volume large enough that the worker is still building when the abort comes.
 TEST_F(ZEVAVisualizationTest, AbortDuringAGenerationEndsTheWorkerAndTellsNoOne)
 {
     TestLogCapture log;
-    SampleData::SampleProduct large;
-    large.time = large.time.addDays(2);
-    ZEVADataFrame::Ptr const largeFrame = fixture.frameOf(large);
-    ASSERT_TRUE(largeFrame);
-    ZEVAVisualization::Ptr const visualization(new ZEVAVisualization(&observer));
-    visualization->setSourceData(largeFrame);
-    visualization->updateVisualization(true);
-    ASSERT_TRUE(TestEnvironment::waitFor([&] { return log.anyLineContains("layer LAYER_3DPRODUCT (12)-->"); }));
+    ZEVAVisualization::Ptr const visualization = buildingALargeVolume(log);
+    ASSERT_TRUE(visualization);
     visualization->abort();
     EXPECT_TRUE(visualization->getPipeline()->isFinished());
     visualization->updateVisualization(true);
@@ -220,6 +230,29 @@ TEST_F(ZEVAVisualizationTest, AbortDuringAGenerationEndsTheWorkerAndTellsNoOne)
     EXPECT_EQ(0, observer.finished);
     EXPECT_FALSE(visualization->getResults());
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipelineItem::update(): ABORTED!"));
+}
+
+// The halves of an abort write the lines of abort(), each once however often they are called.
+TEST_F(ZEVAVisualizationTest, AbortInTwoHalvesWritesAbortsLinesOnce)
+{
+    TestLogCapture log;
+    ZEVAVisualization::Ptr const visualization = buildingALargeVolume(log);
+    ASSERT_TRUE(visualization);
+    visualization->beginAbort();
+    EXPECT_TRUE(log.hasLine("D: ZEVAVisualization::abort() called."));
+    ASSERT_TRUE(visualization->endAbort(QDeadlineTimer(30000)));
+    EXPECT_TRUE(visualization->getPipeline()->isFinished());
+    EXPECT_TRUE(log.hasLine("D: ZEVAVisualization::abort() finished."));
+
+    visualization->beginAbort();
+    EXPECT_TRUE(visualization->endAbort(QDeadlineTimer(0)));
+    visualization->abort();
+    settle(300);
+    EXPECT_EQ(0, observer.finished);
+    EXPECT_FALSE(visualization->getResults());
+    for (QString const& line :
+         QStringList{ "D: ZEVAVisualization::abort() called.", "D: ZEVAVisualization::abort() finished." })
+        EXPECT_EQ(1, log.lines().count(line)) << line.toStdString();
 }
 
 TEST_F(ZEVAVisualizationTest, DestroyingRightAfterCreatingOrDuringAGenerationReturns)
