@@ -90,7 +90,11 @@ protected:
         return visualization;
     }
 
-    bool waitForFinished(int count) { return TestEnvironment::waitFor([&] { return observer.finished >= count; }); }
+    // A generation with terrain takes seconds of a loaded machine's time.
+    ::testing::AssertionResult waitForFinished(int count)
+    {
+        return TestEnvironment::waitFor([&] { return observer.finished >= count; }, 30000);
+    }
 
     FrameFixture fixture;
     SampleData::SampleProduct volume;
