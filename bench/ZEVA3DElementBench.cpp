@@ -11,6 +11,7 @@
 
 #include "MinimalVtkPipeline.h"
 #include "SampleData.h"
+#include "SampleGrid.h"
 #include "ZEVAVisualGroup.h"
 
 #include <QApplication>
@@ -56,13 +57,7 @@ double raw(double dbz)
 
 SampleData::SampleProduct volumeSample()
 {
-    SampleData::SampleProduct sampleFile;
-    sampleFile.xPoints = 500;
-    sampleFile.yPoints = 500;
-    sampleFile.zPoints = 20;
-    sampleFile.xSpacingCm = 50000;
-    sampleFile.ySpacingCm = 50000;
-    sampleFile.zSpacingCm = 75000;
+    SampleData::SampleProduct sampleFile = SampleGrid().points(500, 500, 20).spacingM(500, 500, 750).product();
     sampleFile.rawType = SampleData::RAW_DBZ8;
     return sampleFile;
 }

@@ -8,17 +8,15 @@
 // shown and run through its delayed initialization and a background-service check, while a 50 ms
 // timer notes the longest time between two of its ticks once the window is shown; the
 // construction before it is printed apart.
+#include "AccountSandbox.h"
 #include "BenchSupport.h"
 #include "ZEVAApplication.h"
 #include "ZEVAGui.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSurfaceFormat>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -30,19 +28,12 @@
 
 namespace {
 
-QProcessEnvironment privateEnvironment(QTemporaryDir const& dir)
+// The process environment of a viewer run as the sandbox's operator.
+QProcessEnvironment viewerEnvironment(AccountSandbox const& accounts)
 {
-    QString home = dir.filePath("home");
-    QDir().mkpath(home);
-    QDir().mkpath(dir.filePath("sysconfig"));
-    QFile passwd(dir.filePath("passwd"));
-    if (passwd.open(QIODevice::WriteOnly))
-        passwd.write(("operator:x:1000:1000::" + home + ":/bin/sh\n").toLocal8Bit());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("USER", "operator");
-    env.insert("ZEVA_USER_DATABASE", dir.filePath("passwd"));
-    env.insert("ZEVA_SYSTEM_CONFIG_DIR", dir.filePath("sysconfig"));
+    for (QString const& entry : accounts.environmentOf("operator"))
+        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     env.insert("QT_QPA_PLATFORM", "xcb");
     return env;
 }
@@ -57,9 +48,10 @@ bool windowVisible(qint64 pid)
 
 double startToVisibleMs()
 {
-    QTemporaryDir dir;
+    AccountSandbox accounts;
+    accounts.addUsers({ "operator" });
     QProcess viewer;
-    viewer.setProcessEnvironment(privateEnvironment(dir));
+    viewer.setProcessEnvironment(viewerEnvironment(accounts));
     viewer.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     viewer.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -97,10 +89,10 @@ double longestGuiGapMs(double& constructionMs)
 int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    QTemporaryDir dir;
-    QProcessEnvironment env = privateEnvironment(dir);
-    for (char const* key : { "HOME", "USER", "ZEVA_USER_DATABASE", "ZEVA_SYSTEM_CONFIG_DIR" })
-        qputenv(key, env.value(key).toLocal8Bit());
+    AccountSandbox accounts;
+    accounts.addUsers({ "operator" });
+    for (QString const& entry : accounts.environmentOf("operator"))
+        qputenv(entry.section('=', 0, 0).toLocal8Bit().constData(), entry.section('=', 1).toLocal8Bit());
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);

@@ -2,6 +2,7 @@
 
 #include "SampleData.h"
 #include "TestEnvironment.h"
+#include "TestLogCapture.h"
 #include "ZEVADirectoryWatcherTestSupport.h"
 
 #include <QDir>
@@ -59,11 +60,6 @@ public:
     QList<Call> calls2d;
 };
 
-void settle(int ms)
-{
-    TestEnvironment::waitFor([] { return false; }, ms);
-}
-
 class ZEVADataStoreTest : public ::testing::Test
 {
 protected:
@@ -97,9 +93,16 @@ TEST_F(ZEVADataStoreTest, ObserverHearsEachIndexsChangesOnceOnTheStoresThread)
     ASSERT_TRUE(TestEnvironment::waitFor([&] {
         return RecordingObserver::allAdded(_observer.calls3d).size() >= 2 && !_observer.calls2d.isEmpty();
     }));
-    settle(1000);
-    EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), (QStringList{first, second}));
-    EXPECT_EQ(RecordingObserver::allAdded(_observer.calls2d), QStringList{product});
+    // One more file in each directory, written after the others and waited for: the notifications of
+    // a directory are taken in order, so a late or repeated report of the others has come by then.
+    QString third = writeProduct(path("3d"), volumeSample(10));
+    QString laterProduct = writeProduct(path("2d"), productSample2d(5));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        return RecordingObserver::allAdded(_observer.calls3d).contains(third)
+            && RecordingObserver::allAdded(_observer.calls2d).contains(laterProduct);
+    }));
+    EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), (QStringList{first, second, third}));
+    EXPECT_EQ(RecordingObserver::allAdded(_observer.calls2d), (QStringList{product, laterProduct}));
 
     ASSERT_TRUE(QFile::remove(first));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !RecordingObserver::allRemoved(_observer.calls3d).isEmpty(); }));
@@ -116,6 +119,7 @@ TEST_F(ZEVADataStoreTest, ObserverHearsEachIndexsChangesOnceOnTheStoresThread)
 
 TEST_F(ZEVADataStoreTest, FileDeletedBeforeItWasIndexedIsNeverReported)
 {
+    TestLogCapture log;
     ZEVADataStore::Ptr store(new ZEVADataStore(&_observer));
     setDirectories(*store, "3d", "2d");
     SampleData::SampleProduct sampleFile = volumeSample(0);
@@ -124,12 +128,14 @@ TEST_F(ZEVADataStoreTest, FileDeletedBeforeItWasIndexedIsNeverReported)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(SampleData::productHeader(sampleFile));
     file.close();
-    settle(300);
+    ASSERT_TRUE(TestEnvironment::waitFor(
+        [&] { return log.hasLine("D: ADD: FILE IS NOT COMPLETE " + QFileInfo(partial).fileName()); }));
     ASSERT_TRUE(QFile::remove(partial));
 
     QString marker = writeProduct(path("3d"), volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !_observer.calls3d.isEmpty(); }));
-    settle(1500);
+    // A retry of the deleted file would come a retry interval later.
+    TestEnvironment::settle(ZEVADirectoryWatcher::RETRY_INTERVAL_MS + 500);
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), QStringList{marker});
     EXPECT_TRUE(RecordingObserver::allRemoved(_observer.calls3d).isEmpty());
 }
@@ -168,7 +174,8 @@ TEST_F(ZEVADataStoreTest, SetDirectoriesReplacesOnlyThePartsWhosePathsChanged)
     QString product = writeProduct(path("other"), productSample2d(5));
     QString volume = writeProduct(path("3d"), volumeSample(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !_observer.calls2d.isEmpty() && !_observer.calls3d.isEmpty(); }));
-    settle(1000);
+    // The old directory's watcher is another one: a report of it would not come in order.
+    TestEnvironment::settle(1000);
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls2d), QStringList{product});
     EXPECT_EQ(RecordingObserver::allAdded(_observer.calls3d), QStringList{volume});
 }
@@ -270,7 +277,7 @@ TEST_F(ZEVADataStoreTest, ReadersOnAnotherThreadSearchWhileFilesArriveAndDirecto
             setDirectories(*store, "other", "2d");
             setDirectories(*store, "3d", "2d");
         }
-        settle(10);
+        TestEnvironment::settle(10);
     }
     ASSERT_TRUE(TestEnvironment::waitFor([&] {
         ZEVADataStore::Dir3dReader dir3d(*store);

@@ -55,12 +55,6 @@ int leafCount(ZEVADirectoryWatcher const& watcher)
     return index->findLeaves("*", "*", "*", "*").size();
 }
 
-// Runs the event loop for a while, so that late or duplicate reports would arrive.
-void settle(int ms)
-{
-    TestEnvironment::waitFor([] { return false; }, ms);
-}
-
 int countLines(TestLogCapture const& log, QString const& text)
 {
     int count = 0;
@@ -94,6 +88,16 @@ void writeSecondHalf(QString const& path, SampleData::SampleProduct const& sampl
     file.write(bytes.mid(file.size()));
 }
 
+// Writes one more product into dir and waits for its report. Notifications are taken in order and
+// every pass lists the whole directory, so by then the pass that found this file has looked at
+// everything written before once more, and a late or repeated report of any of it has come too.
+QString reportedAfterTheRest(QString const& dir, WatcherRecorder const& recorder, int minute)
+{
+    QString const path = writeProduct(dir, volumeSample(minute));
+    EXPECT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.contains(path); }, 5000));
+    return path;
+}
+
 class ZEVADirectoryWatcherTest : public ::testing::Test
 {
 protected:
@@ -117,11 +121,11 @@ TEST_F(ZEVADirectoryWatcherTest, NewFileArrivesOnceWithItsAbsolutePathWhileExist
 
     QString path = writeProduct(_dir, volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
-    settle(1500);
-    EXPECT_EQ(recorder.added, QStringList{path});
+    QString const later = reportedAfterTheRest(_dir, recorder, 10);
+    EXPECT_EQ(recorder.added, (QStringList{path, later}));
     EXPECT_TRUE(QDir::isAbsolutePath(recorder.added.value(0)));
     EXPECT_TRUE(recorder.removed.isEmpty());
-    EXPECT_EQ(leafCount(watcher), 2);
+    EXPECT_EQ(leafCount(watcher), 3);
 }
 
 TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
@@ -133,7 +137,7 @@ TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
         written << writeProduct(_dir, volumeSample(minute));
 
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= written.size(); }));
-    settle(1000);
+    written << reportedAfterTheRest(_dir, recorder, 40);
     EXPECT_EQ(sorted(recorder.added), sorted(written));
     EXPECT_EQ(leafCount(watcher), written.size());
 }
@@ -155,7 +159,8 @@ TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsCompl
 
     writeSecondHalf(path, sampleFile);
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
-    settle(1500);
+    // A retry after the completion would come a retry interval later.
+    TestEnvironment::settle(ZEVADirectoryWatcher::RETRY_INTERVAL_MS + 500);
     EXPECT_EQ(recorder.added, QStringList{path});
     EXPECT_EQ(leafCount(watcher), 1);
     EXPECT_FALSE(log.anyLineContains("TOO MANY RETRIES"));
@@ -176,7 +181,7 @@ TEST_F(ZEVADirectoryWatcherTest, FileThatNeverCompletesIsGivenUpAtTheEleventhRet
     EXPECT_EQ(retries, 11);
 
     // Given up for good: no further retries, nothing reported, nothing indexed.
-    settle(1500);
+    TestEnvironment::settle(ZEVADirectoryWatcher::RETRY_INTERVAL_MS + 500);
     EXPECT_EQ(countLines(log, "RETRY: " + name), retries);
     EXPECT_TRUE(recorder.added.isEmpty());
     EXPECT_EQ(leafCount(watcher), 0);
@@ -197,10 +202,10 @@ TEST_F(ZEVADirectoryWatcherTest, RemovedFileIsReportedRemovedAndMovedFileAsRemov
     QString newPath = QDir(_dir).absoluteFilePath(SampleData::productFileName(volumeSample(10)));
     ASSERT_TRUE(QFile::rename(movedPath, newPath));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.removed.size() == 2 && !recorder.added.isEmpty(); }));
-    settle(1000);
+    QString const later = reportedAfterTheRest(_dir, recorder, 15);
     EXPECT_EQ(recorder.removed, (QStringList{removedPath, movedPath}));
-    EXPECT_EQ(recorder.added, QStringList{newPath});
-    EXPECT_EQ(leafCount(watcher), 1);
+    EXPECT_EQ(recorder.added, (QStringList{newPath, later}));
+    EXPECT_EQ(leafCount(watcher), 2);
 }
 
 TEST_F(ZEVADirectoryWatcherTest, HiddenFilesLinksAndSubdirectoriesAreIgnored)
@@ -215,10 +220,10 @@ TEST_F(ZEVADirectoryWatcherTest, HiddenFilesLinksAndSubdirectoriesAreIgnored)
     QString subdir = QDir(_dir).absoluteFilePath("sub");
     ASSERT_TRUE(QDir().mkpath(subdir));
     writeProduct(subdir, volumeSample(3));
+    // Written last: by its report, any report of the others has come (notifications are taken in order).
     QString marker = writeProduct(_dir, volumeSample(4));
 
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
-    settle(1500);
     EXPECT_EQ(recorder.added, QStringList{marker});
     EXPECT_EQ(leafCount(watcher), 1);
 }
@@ -237,9 +242,9 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
 
     // Missing for a few seconds: looked for about once a second (no pass, no wake-up while it is
     // still missing), logged once.
-    settle(500);
+    TestEnvironment::settle(500);
     int passes = countLines(log, " has changed (") + countLines(log, "--- WAKE UP --");
-    settle(3000);
+    TestEnvironment::settle(3 * ZEVADirectoryWatcher::MISSING_DIRECTORY_POLL_MS);
     EXPECT_EQ(countLines(log, " has changed (") + countLines(log, "--- WAKE UP --"), passes);
     EXPECT_EQ(countLines(log, "DIRECTORY MISSING, WAITING FOR IT: " + _dir), 1);
 
@@ -254,7 +259,7 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
                            QDir(_dir).absoluteFilePath(QFileInfo(returning[1]).fileName())}));
 
     // Watched again: a file written well after the directory came back still arrives.
-    settle(2500);
+    TestEnvironment::settle(2500);
     QString later = writeProduct(_dir, volumeSample(15));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 3; }, 5000));
     EXPECT_EQ(recorder.added.last(), later);
@@ -274,7 +279,7 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryReplacedAtOnceKeepsWorking)
     EXPECT_EQ(recorder.removed, QStringList{first});
     EXPECT_EQ(recorder.added, QStringList{second});
 
-    settle(2500);
+    TestEnvironment::settle(2500);
     QString later = writeProduct(_dir, volumeSample(10));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
     EXPECT_EQ(recorder.added.last(), later);
@@ -290,14 +295,14 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryCreatedAfterStartIsIndexedAndWatched)
     EXPECT_FALSE(watcher.getIndex());
     EXPECT_TRUE(log.hasLine("E: ZEVADirectoryWatchData::initialize(): Not a valid directory: " + later));
 
-    settle(1500);
+    TestEnvironment::settle(1500);
     ASSERT_TRUE(QDir().mkpath(later));
     QString first = writeProduct(later, volumeSample(0));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }, 5000));
     EXPECT_EQ(recorder.added, QStringList{first});
     EXPECT_EQ(leafCount(watcher), 1);
 
-    settle(2500);
+    TestEnvironment::settle(2500);
     QString second = writeProduct(later, volumeSample(5));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
     EXPECT_EQ(recorder.added.last(), second);
@@ -321,7 +326,7 @@ TEST_F(ZEVADirectoryWatcherTest, WatcherWithoutIndexReportsNothing)
         ZEVADirectoryWatcher watcher(c.path, c.type);
         WatcherRecorder recorder(watcher);
         writeProduct(_dir, volumeSample(int(c.type)));
-        settle(500);
+        TestEnvironment::settle(500);
         EXPECT_FALSE(watcher.getIndex());
         EXPECT_TRUE(recorder.added.isEmpty());
         EXPECT_EQ(log.anyLineContains("E: "), c.errorLogged);
@@ -339,9 +344,9 @@ TEST_F(ZEVADirectoryWatcherTest, PathChangedWatchesTheOtherDirectory)
     watcher.pathChanged(other);
     EXPECT_EQ(leafCount(watcher), 1);
     writeProduct(_dir, volumeSample(5));
+    // Written after the file in the old directory: notifications are taken in order.
     QString arriving = writeProduct(other, volumeSample(10));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.added.isEmpty(); }));
-    settle(1000);
     EXPECT_EQ(recorder.added, QStringList{arriving});
 }
 
@@ -350,8 +355,10 @@ TEST_F(ZEVADirectoryWatcherTest, DestroyingBeforeTheWorkerRunsOrWhileItSleepsRet
     TestLogCapture log;
     for (int i = 0; i < 20; ++i)
         ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    QString const asleep = "ZEVADirectoryWatcher: Directories clean - going to sleep";
+    int const sleepsBefore = countLines(log, asleep);
     std::unique_ptr<ZEVADirectoryWatcher> watcher(new ZEVADirectoryWatcher(_dir, ZEVADirectoryWatchData::TYPE_3D));
-    settle(300);
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return countLines(log, asleep) > sleepsBefore; }));
     watcher.reset();
     EXPECT_EQ(log.lines().filter("ZEVADirectoryWatcher::~ZEVADirectoryWatcher() finished.").size(), 21);
 }

@@ -3,6 +3,7 @@
 #include "ZEVALog.h"
 
 #include "SampleData.h"
+#include "SampleGrid.h"
 #include "TestLogCapture.h"
 
 #include <QDir>
@@ -25,14 +26,7 @@ using SampleData::SampleProduct;
 
 SampleProduct smallSample()
 {
-    SampleProduct sampleFile;
-    sampleFile.xPoints = 20;
-    sampleFile.yPoints = 16;
-    sampleFile.zPoints = 3;
-    sampleFile.xSpacingCm = 200000;
-    sampleFile.ySpacingCm = 150000;
-    sampleFile.zSpacingCm = 50000;
-    return sampleFile;
+    return SampleGrid().points(20, 16, 3).spacingM(2000, 1500, 500).product();
 }
 
 void put32(QByteArray& bytes, int offset, quint32 value)

@@ -74,7 +74,7 @@ class DisplayModeMainWindowTest : public MainWindowTest
 protected:
     void switchTo(Mode const& mode)
     {
-        _window->displayMode()->toggleDisplayMode(!mode.nightMode);
+        window->displayMode()->toggleDisplayMode(!mode.nightMode);
         QApplication::processEvents();
     }
 };

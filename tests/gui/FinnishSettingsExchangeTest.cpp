@@ -5,7 +5,7 @@
 #include "ZEVAGeneralSettings.h"
 #include "ZEVAViewAngle.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 #include "FinnishTranslator.h"
 
 namespace {

@@ -230,7 +230,7 @@ TEST_F(ZEVADoubleModeDialogTest, ReopeningWhileASceneIsBuiltReportsOnlyTheNewSce
     action.open(dialog, second.frame, second.state, second.angle);
 
     ASSERT_TRUE(waitForTitle(dialog, dataIdOf(second.frame)));
-    TestEnvironment::waitFor([] { return false; }, 1000);
+    TestEnvironment::settle(1000);
     EXPECT_EQ(dataIdOf(second.frame), dialog.windowTitle());
     EXPECT_EQ(1, log.lines().count("D: ZEVADoubleModeDialog::initVisualizer() called."));
 }
@@ -249,7 +249,7 @@ TEST_F(ZEVADoubleModeDialogTest, ClosingTheMainWindowWhileAFrameIsBuiltEndsClean
         // The main window's destructor: hide the tool window, then release it with the window.
         dialog->hideDialog();
     }
-    TestEnvironment::waitFor([] { return false; }, 1000);
+    TestEnvironment::settle(1000);
     EXPECT_TRUE(log.hasLine("D: ZEVADoubleModeDialog::~ZEVADoubleModeDialog() finished."));
     EXPECT_FALSE(log.hasLine("D: ZEVADoubleModeDialog::initVisualizer() called.")) << "no scene after the end";
 }

@@ -3,7 +3,7 @@
 #include "ZEVADialogParentInterface.h"
 #include "ZEVADirectoryField.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

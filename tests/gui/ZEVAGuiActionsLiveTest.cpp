@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ZEVAGuiActionsLiveTest, NewDataDirectoryClosesTheShownDataAndItsNextFileShows)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(0)));
     int const lines = history().size();
 
@@ -64,7 +64,8 @@ TEST_F(ZEVAGuiActionsLiveTest, NewDataDirectoryClosesTheShownDataAndItsNextFileS
     write3d(at(30));
     writeIntoNewDirectory(at(20));
     ASSERT_TRUE(waitUntilShown(at(20))) << history().join('\n').toStdString();
-    settle();
+    // The old directory is no longer watched: nothing can be waited for, a late report would show.
+    TestEnvironment::settle(1500);
     EXPECT_EQ(at(20), shownTime());
 }
 

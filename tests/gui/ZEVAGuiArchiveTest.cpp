@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ZEVAGuiArchiveTest, OpenShowsTheChosenVolumeInArchiveModeAndCloseEmptiesTheView)
 {
-    startViewer();
+    openWindow();
     EXPECT_EQ(window->comboBox_radarSite->count(), 0);
 
     chooseInSelector(at(20));
@@ -55,9 +55,12 @@ TEST_F(ZEVAGuiArchiveTest, OpenShowsTheChosenVolumeInArchiveModeAndCloseEmptiesT
     EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
 
     // Newer files do not extend an archive sequence.
+    TestLogCapture log;
     write3d(at(35));
-    settle();
+    ASSERT_TRUE(TestEnvironment::waitFor(
+        [&] { return log.hasLine("D: ZEVAGUI::dataStoreNewDataAvailable3d() finished."); }));
     EXPECT_EQ(shownTime(), at(20));
+    EXPECT_FALSE(window->isBusy());
 
     window->fileClose();
     EXPECT_FALSE(window->getCurrentDataFrame());
@@ -69,7 +72,7 @@ TEST_F(ZEVAGuiArchiveTest, OpenShowsTheChosenVolumeInArchiveModeAndCloseEmptiesT
 
 TEST_F(ZEVAGuiArchiveTest, CancelledOrVanishedChoiceKeepsAConsistentState)
 {
-    startViewer();
+    openWindow();
     chooseInSelector(at(20), false);
     window->fileOpen3DData();
     EXPECT_FALSE(window->getCurrentDataFrame());
@@ -78,8 +81,7 @@ TEST_F(ZEVAGuiArchiveTest, CancelledOrVanishedChoiceKeepsAConsistentState)
     // The chosen file left the directory while the selector was open.
     window->runDataSelection = [&](ZEVADataSelectionDialog& dialog) {
         EXPECT_TRUE(QFile::remove(paths.at(4)));
-        EXPECT_TRUE(waitForIndex(makeStore(), paths.at(4), false));
-        settle(500);
+        EXPECT_TRUE(waitForIndex(window->dataStore(), paths.at(4), false));
         dialog._site = SITE;
         dialog._product = "CAPPI";
         dialog._configuration = "Z";
@@ -95,7 +97,7 @@ TEST_F(ZEVAGuiArchiveTest, CancelledOrVanishedChoiceKeepsAConsistentState)
 
 TEST_F(ZEVAGuiArchiveTest, RemovedOlderFileShrinksTheSequenceRemovedShownFileClosesIt)
 {
-    startViewer();
+    openWindow();
     chooseInSelector(at(30));
     window->fileOpen3DData();
     ASSERT_TRUE(waitUntilShown(at(30)));

@@ -2,17 +2,16 @@
 // name, while the settings file keeps the keywords.
 #include "ZEVAGui.h"
 
-#include "../settings/SettingsTestSupport.h"
 #include "ComboBoxItems.h"
 #include "FinnishTranslator.h"
+#include "MainWindowFixture.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 
-#include <memory>
-
 namespace {
 
-class ZEVAGuiFinnishTest : public SettingsTest
+class ZEVAGuiFinnishTest : public MainWindowFixture<SettingsTest>
 {
 protected:
     void SetUp() override
@@ -27,20 +26,16 @@ protected:
     {
         window.reset();
         _finnish.uninstall();
+        MainWindowFixture::TearDown();
         ZEVAApplication::serviceCommand.clear();
-        SettingsTest::TearDown();
     }
 
-    void start(QString const& displayState)
+    void startWithPreset(QString const& displayState)
     {
-        window.reset(new ZEVAGUI());
         ZEVADisplayState::Ptr preset(new ZEVADisplayState());
         preset->setName(displayState);
-        window->getCurrentGeneralSettings()->getDisplayStates().append(preset);
-        ASSERT_TRUE(window->getCurrentGeneralSettings()->saveDisplayStates(ZEVADisplayState::Ptr(new ZEVADisplayState())));
-        window.reset();
-        window.reset(new ZEVAGUI());
-        window->initialize();
+        storePresets({ preset });
+        openWindow();
     }
 
     QString lastHistoryLine() const
@@ -49,12 +44,11 @@ protected:
     }
 
     FinnishTranslator _finnish;
-    std::unique_ptr<ZEVAGUI> window;
 };
 
 TEST_F(ZEVAGuiFinnishTest, BuiltInPresetsAreShownAndReportedInFinnish)
 {
-    start("Myrsky");
+    startWithPreset("Myrsky");
     EXPECT_EQ(itemTexts(window->comboBox_displayState),
               QStringList({ "Mukautettu", "Oletus", "Myrsky", "(Hallitse listaa)" }));
     EXPECT_EQ(itemTexts(window->comboBox_viewAngle), QStringList({ "Mukautettu", "Oletus", "(Hallitse listaa)" }));

@@ -1,47 +1,38 @@
 // The main window's layer buttons and the current display state, in process.
 #include "ZEVAGui.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "MainWindowFixture.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 
-#include <memory>
 
 namespace {
 
 typedef ZEVADisplayState S;
 
-class ZEVAGuiLayersTest : public SettingsTest
+// The window past its delayed start, so the layer pane takes clicks.
+class ZEVAGuiLayersTest : public MainWindowFixture<SettingsTest>
 {
 protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
         ZEVAApplication::serviceCommand = "/bin/false";
-        newWindow();
+        openWindow();
     }
 
     void TearDown() override
     {
-        window.reset();
+        MainWindowFixture::TearDown();
         ZEVAApplication::serviceCommand.clear();
-        SettingsTest::TearDown();
     }
 
-    // A window past its delayed start, so the layer pane takes clicks. One main window at a time:
-    // the old one goes first, storing its display state.
-    void newWindow()
-    {
-        window.reset();
-        window.reset(new ZEVAGUI());
-        window->initialize();
-    }
-
-    void newWindowWithoutStoredState()
+    void openWindowWithoutStoredState()
     {
         window.reset();
         QFile::remove(settingsFile());
-        newWindow();
+        openWindow();
     }
 
     QPushButton* button(int key) const
@@ -75,7 +66,6 @@ protected:
 
     const QList<int> allKeys { S::GROUP_RADAR, S::LAYER_OUTLINE,    S::LAYER_3DPRODUCT,  S::LAYER_2DPRODUCT, S::GROUP_GEO,
                                S::LAYER_TERRAIN, S::LAYER_LATLONGRID, S::LAYER_RANGERINGS, S::LAYER_GEOLABELS };
-    std::unique_ptr<ZEVAGUI> window;
 };
 
 TEST_F(ZEVAGuiLayersTest, StartsWithEveryLayerVisible)
@@ -105,7 +95,7 @@ TEST_F(ZEVAGuiLayersTest, ClicksFollowTheGroupRules)
             S::LAYER_LATLONGRID, S::LAYER_GEOLABELS } },
     };
     for (auto const& entry : cases) {
-        newWindowWithoutStoredState();
+        openWindowWithoutStoredState();
         for (int key : entry.clicks)
             button(key)->click();
         EXPECT_EQ(visibleKeys(), entry.visible) << entry.what;
@@ -118,7 +108,7 @@ TEST_F(ZEVAGuiLayersTest, AClickMovesThePresetSelectorToCustomWithoutApplyingIt)
     night->setName("Night");
     night->getLayer(S::LAYER_TERRAIN)->setVisible(false);
     window->getCurrentGeneralSettings()->getDisplayStates().append(night);
-    newWindow();
+    openWindow();
     window->comboBox_displayState->setCurrentIndex(2);
     ASSERT_EQ(window->comboBox_displayState->currentText(), "Night");
 
@@ -135,7 +125,7 @@ TEST_F(ZEVAGuiLayersTest, TheDisplayStateIsStoredAtQuitAndRestored)
     window->pushButton_GEOLayersVisible->click();
     window->pushButton_LatLonGridVisible->click();
     window->pushButton_OutlineVisible->click();
-    newWindow();
+    openWindow();
     EXPECT_EQ(visibleKeys(), QList<int>({ S::GROUP_RADAR, S::LAYER_3DPRODUCT, S::LAYER_2DPRODUCT, S::GROUP_GEO,
                                           S::LAYER_LATLONGRID }));
 }

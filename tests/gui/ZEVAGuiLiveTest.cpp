@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10))) << history().join('\n').toStdString();
     EXPECT_EQ(window->comboBox_liveMode->currentIndex(), 0);
     EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
@@ -39,7 +39,7 @@ TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
     EXPECT_EQ(window->visualizationsInProgress(), 0);
 
     // Initialized directly, the window does not start a second time once the start delay has passed.
-    settle(ZEVAGUI::INIT_DELAY_MS);
+    TestEnvironment::settle(ZEVAGUI::INIT_DELAY_MS);
     EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
 
     // The 3D view is no longer empty: the volume is drawn in colour.
@@ -53,7 +53,7 @@ TEST_F(ZEVAGuiLiveTest, StartShowsTheNewestVolume)
 
 TEST_F(ZEVAGuiLiveTest, NewerVolumeReplacesTheShownOne)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     write3d(at(15));
     ASSERT_TRUE(waitUntilShown(at(15))) << history().join('\n').toStdString();
@@ -64,7 +64,7 @@ TEST_F(ZEVAGuiLiveTest, NewerVolumeReplacesTheShownOne)
 
 TEST_F(ZEVAGuiLiveTest, FilesOfAnotherSiteOrProductAndBrokenFilesChangeNothing)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     ZEVADataFrame::CPtr const shown = window->getCurrentDataFrame();
     ZEVADataStore::Ptr const store = makeStore();
@@ -74,7 +74,10 @@ TEST_F(ZEVAGuiLiveTest, FilesOfAnotherSiteOrProductAndBrokenFilesChangeNothing)
     writeBroken3d("broken.pro");
     ASSERT_TRUE(waitForIndex(store, otherSite, true));
     ASSERT_TRUE(waitForIndex(store, otherProduct, true));
-    settle();
+    // The lists are refilled while the window takes the notification, before it decides on the files.
+    ASSERT_TRUE(TestEnvironment::waitFor([&] {
+        return window->comboBox_radarSite->findText("VIHTI") >= 0 && window->comboBox_3DProduct->findData("CAPPI - V") >= 0;
+    }));
 
     EXPECT_EQ(window->getCurrentDataFrame(), shown);
     EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();
@@ -124,7 +127,7 @@ TEST_F(ZEVAGuiLiveTest, VolumesNoRadarMakesAreRefusedAndTheShownOneStays)
 
 TEST_F(ZEVAGuiLiveTest, DeletedFilesShrinkTheSequence)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     ASSERT_TRUE(QFile::remove(paths.first()));
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->label_animFrame->text() == "Frame: 2 / 2"; }))
@@ -141,7 +144,7 @@ TEST_F(ZEVAGuiLiveTest, FirstVolumeOfTheStoredSiteIsShownAtOnce)
 {
     for (QString const& path : paths)
         ASSERT_TRUE(QFile::remove(path));
-    startViewer();
+    openWindow();
     EXPECT_TRUE(history().contains("Cannot visualize data:"));
     EXPECT_FALSE(window->getCurrentDataFrame());
 
@@ -158,7 +161,7 @@ TEST_F(ZEVAGuiLiveTest, FirstTwoDimensionalProductOfTheStoredChoiceIsTakenUp)
         settings.setLiveProduct2d("MAX");
         ASSERT_TRUE(settings.save());
     }
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     EXPECT_EQ(window->comboBox_2DProduct->currentText(), "");
 
@@ -175,7 +178,7 @@ TEST_F(ZEVAGuiLiveTest, FirstTwoDimensionalProductOfTheStoredChoiceIsTakenUp)
 
 TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     // The first frame, then at once the second: the first request is superseded and never shown.
     for (int frame : { 0, 1 }) {
@@ -185,17 +188,16 @@ TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
     }
     EXPECT_EQ(window->visualizationsInProgress(), 1);
     ASSERT_TRUE(waitUntilShown(at(5)));
-    settle(1000);
+    // The superseded worker is not waited for: it is let go once its step has ended.
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->visualizationsRetiring() == 0; }));
     EXPECT_EQ(shownTime(), at(5));
     EXPECT_EQ(window->visualizationsInProgress(), 0);
-    // The superseded worker is not waited for: it is let go once its step has ended.
-    EXPECT_EQ(window->visualizationsRetiring(), 0);
     EXPECT_FALSE(window->isBusy());
 }
 
 TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     // Even a large volume's build may start and end within one look on a fast machine: newer
     // volumes come until a build is caught running.
@@ -222,7 +224,7 @@ TEST_F(ZEVAGuiLiveTest, QuittingDuringABuildEndsCleanly)
     EXPECT_LT(ended, lines.indexOf("D: ZEVAGUI::closeEvent() finished.")) << lines.join('\n').toStdString();
     // Neither the aborted build nor a late notification reaches the closed window.
     write3d(at(minutes + 5));
-    settle(1000);
+    TestEnvironment::settle(1000);
     EXPECT_NE(shownTime(), at(minutes + 5));
     window.reset();
 }

@@ -2,8 +2,9 @@
 #define ZEVAGUILIVETESTSUPPORT_H
 
 // The main window on the X display over product directories of its own: settings pointing at them,
-// the window started without its 4-second delay, and waits for what it shows.
+// the window opened past its delayed start, and waits for what it shows.
 
+#include "MainWindowFixture.h"
 #include "ZEVAAnimationTestSupport.h"
 #include "ZEVAGui.h"
 
@@ -13,25 +14,23 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 
-#include <memory>
-
 // The 3D view draws through Qt's OpenGL context: set before the shared test main makes the
 // application.
 inline bool const viewerRunsOnX = qputenv("QT_QPA_PLATFORM", "xcb");
 
-class ViewerTest : public ProductDirectoryTest
+class ViewerTest : public MainWindowFixture<ProductDirectoryTest>
 {
 protected:
+    ViewerTest()
+    {
+        windowShown = true;
+        windowSize = QSize(1280, 1024);
+    }
+
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(viewerRunsOnX);
         QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ProductDirectoryTest::TearDown();
     }
 
     // Stores the data directories and the mode, with the live selection of the test site's Z volumes.
@@ -48,26 +47,13 @@ protected:
         ASSERT_TRUE(settings.save());
     }
 
-    // The window, shown and initialized; waits until its first visualization is on screen (when
-    // the stored mode shows one).
-    void startViewer()
-    {
-        window.reset(new ZEVAGUI());
-        window->resize(1280, 1024);
-        window->show();
-        // As the real start's delay does, let the watchers report the files they found first.
-        settle(2000);
-        window->initialize();
-        ASSERT_TRUE(waitUntilIdle());
-    }
-
-    bool waitUntilIdle(int timeoutMs = 30000) const
+    ::testing::AssertionResult waitUntilIdle(int timeoutMs = 30000) const
     {
         return TestEnvironment::waitFor([&] { return !window->isBusy(); }, timeoutMs);
     }
 
     // Waits until the window shows the volume of that data time.
-    bool waitUntilShown(QDateTime const& dataTime, int timeoutMs = 30000) const
+    ::testing::AssertionResult waitUntilShown(QDateTime const& dataTime, int timeoutMs = 30000) const
     {
         return TestEnvironment::waitFor([&] { return shownTime() == dataTime && !window->isBusy(); }, timeoutMs);
     }
@@ -86,12 +72,6 @@ protected:
         return lines;
     }
 
-    // Lets the watchers and queued notifications run for a while.
-    static void settle(int ms = 1500)
-    {
-        TestEnvironment::waitFor([] { return false; }, ms);
-    }
-
     // Share of the 3D view's pixels of a clear hue: the volume is coloured, the scene around it is not.
     double colouredShareOfView() const
     {
@@ -103,8 +83,6 @@ protected:
                     ++coloured;
         return 4.0 * coloured / (picture.width() * picture.height());
     }
-
-    std::unique_ptr<ZEVAGUI> window;
 };
 
 #endif

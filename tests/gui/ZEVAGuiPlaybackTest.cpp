@@ -19,7 +19,7 @@ protected:
 
     void startOnNewest()
     {
-        startViewer();
+        openWindow();
         ASSERT_TRUE(waitUntilShown(at(15)));
     }
 
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ZEVAGuiPlaybackTest, SelectorsGiveTheirTableValues)
 {
-    startViewer();
+    openWindow();
     struct Row
     {
         QComboBox* selector;
@@ -139,7 +139,7 @@ TEST_F(ZEVAGuiPlaybackTest, LoopingGoesBackToTheFirstFrame)
 TEST_F(ZEVAGuiPlaybackTest, OneFrameIsNotEnoughToPlay)
 {
     storeSettings(true, 0, 3);
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(15)));
     EXPECT_EQ(window->label_animFrame->text(), "Frame: 1 / 1");
     EXPECT_EQ(window->label_animEndTime->text(), " ");

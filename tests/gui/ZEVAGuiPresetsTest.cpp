@@ -6,14 +6,14 @@
 #include "ZEVADisplayStateManager.h"
 #include "ZEVAViewAngleManager.h"
 
-#include "../settings/SettingsTestSupport.h"
 #include "ComboBoxItems.h"
+#include "MainWindowFixture.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -37,7 +37,7 @@ void whenOpen(std::function<void(Dialog&)> act)
     });
 }
 
-class ZEVAGuiPresetsTest : public SettingsTest
+class ZEVAGuiPresetsTest : public MainWindowFixture<SettingsTest>
 {
 protected:
     void SetUp() override
@@ -48,39 +48,31 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
+        MainWindowFixture::TearDown();
         ZEVAApplication::serviceCommand.clear();
-        SettingsTest::TearDown();
     }
 
-    // Presets stored by a first window, then the window the test uses.
+    // Presets stored before the start, then the window the test uses.
     void startWithPresets(QStringList const& displayStates, QStringList const& viewAngles)
     {
-        window.reset(new ZEVAGUI());
+        QList<ZEVADisplayState::Ptr> states;
         for (int i = 0; i < displayStates.size(); ++i) {
             ZEVADisplayState::Ptr preset(new ZEVADisplayState());
             preset->setName(displayStates.at(i));
             preset->getLayer(S::LAYER_TERRAIN)->setVisible(false);
             preset->getLayer(S::LAYER_TERRAIN)->setOpacity(10 + i);
-            settings()->getDisplayStates().append(preset);
+            states << preset;
         }
+        QList<ZEVAViewAngle::Ptr> angles;
         for (int i = 0; i < viewAngles.size(); ++i) {
             ZEVAViewAngle::Ptr preset(new ZEVAViewAngle());
             preset->setName(viewAngles.at(i));
             preset->setCameraPosition(presetPosition(i));
             preset->setCameraDirection({ 0, 1, -1 });
-            settings()->getViewAngles().append(preset);
+            angles << preset;
         }
-        ASSERT_TRUE(settings()->saveViewAngles(ZEVAViewAngle::Ptr(new ZEVAViewAngle())));
-        restart();
-        window->initialize();
-    }
-
-    // One main window at a time: the old one goes first.
-    void restart()
-    {
-        window.reset();
-        window.reset(new ZEVAGUI());
+        storePresets(states, angles);
+        openWindow();
     }
 
     static ZEVAPoint3D presetPosition(int index) { return { 1000.0 * (index + 1), -50000, 20000 }; }
@@ -95,8 +87,6 @@ protected:
     {
         return window->listWidget_history->item(window->listWidget_history->count() - 1)->text();
     }
-
-    std::unique_ptr<ZEVAGUI> window;
 };
 
 TEST_F(ZEVAGuiPresetsTest, SelectorsListCustomDefaultPresetsAndManage)
@@ -219,7 +209,7 @@ TEST_F(ZEVAGuiPresetsTest, PresetAppliedInAManagerIsShownAfterItCloses)
     EXPECT_PRED2(samePoint, settings()->getViewAngles().at(1)->getCameraPosition(), navigator()->getCameraPosition());
 
     // Both lists are on disk for the next start.
-    restart();
+    openWindow();
     EXPECT_EQ(settings()->getDisplayStateNames().mid(1), QStringList({ "Night", "Evening" }));
     EXPECT_EQ(settings()->getViewAngleNames().mid(1), QStringList({ "North", "Low" }));
 }

@@ -1,5 +1,6 @@
 // The viewer as a process under X: options, first start, quit, a termination signal, stored geometry and
 // another account.
+#include "AccountSandbox.h"
 #include "SampleData.h"
 #include "TestEnvironment.h"
 
@@ -7,7 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -24,10 +24,8 @@ class ZEVAGuiProcessTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(_dir.isValid());
-        ASSERT_TRUE(TestEnvironment::writeTextFile(path("passwd"), account("operator") + account("other")));
-        QDir().mkpath(path("sysconfig"));
-        QDir().mkpath(homeOf("operator"));
+        ASSERT_TRUE(_accounts.isValid());
+        ASSERT_TRUE(_accounts.addUsers({ "operator", "other" }));
         QDir().mkpath(path("bin"));
         ASSERT_TRUE(TestEnvironment::writeTextFile(path("bin/service"), "#!/bin/sh\nexit 3\n"));
         QFile::setPermissions(path("bin/service"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -41,10 +39,8 @@ protected:
         }
     }
 
-    QString path(QString const& name) const { return _dir.filePath(name); }
-    QString homeOf(QString const& user) const { return path("home/" + user); }
-    QString account(QString const& user) const { return user + ":x:1000:1000::" + homeOf(user) + ":/bin/sh\n"; }
-    QString settingsFileOf(QString const& user) const { return homeOf(user) + "/.config/Morvane/ZEVA3D.conf"; }
+    QString path(QString const& name) const { return _accounts.path(name); }
+    QString settingsFileOf(QString const& user) const { return _accounts.settingsFileOf(user); }
 
     // With a data directory set the viewer opens no settings window at its delayed start, which would
     // otherwise take the keyboard focus in the middle of a test.
@@ -56,9 +52,8 @@ protected:
 
     QStringList environment() const
     {
-        return { "HOME=" + homeOf("operator"), "USER=operator", "ZEVA_USER_DATABASE=" + path("passwd"),
-                 "ZEVA_SYSTEM_CONFIG_DIR=" + path("sysconfig"), "PATH=" + path("bin") + ":" + qgetenv("PATH"),
-                 "QT_QPA_PLATFORM=xcb" };
+        return _accounts.environmentOf("operator")
+            + QStringList { "PATH=" + path("bin") + ":" + qgetenv("PATH"), "QT_QPA_PLATFORM=xcb" };
     }
 
     // Windows of this viewer only: without "--all" a search matches any one of its conditions.
@@ -197,7 +192,7 @@ protected:
         }, timeoutMs) && _log.contains(text);
     }
 
-    QTemporaryDir _dir;
+    AccountSandbox _accounts;
     QProcess _viewer;
     QString _log;
 };

@@ -4,7 +4,7 @@
 #include "ZEVABackgroundSettings.h"
 #include "ZEVAServiceStatusCheck.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 #include <QFile>

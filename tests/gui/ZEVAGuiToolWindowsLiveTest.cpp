@@ -18,7 +18,7 @@ TEST_F(ZEVAGuiToolWindowsLiveTest, ChangedProductSettingsAreSavedAndReRenderedOn
 {
     write3d(at(0));
     storeSettings(true);
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(0)));
     window->productInfo->trigger();
     ZEVAProductInformationDialog* information = window->findChild<ZEVAProductInformationDialog*>();

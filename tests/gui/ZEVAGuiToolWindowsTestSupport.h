@@ -8,7 +8,8 @@
 
 #include "ZEVAServiceStatusCheck.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "MainWindowFixture.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,9 +23,11 @@
 // tool bars and screen geometry are those an operator sees.
 static bool const mainWindowTestRunsOnX = qputenv("QT_QPA_PLATFORM", "xcb");
 
-class MainWindowTest : public SettingsTest
+class MainWindowTest : public MainWindowFixture<SettingsTest>
 {
 protected:
+    MainWindowTest() { windowShown = true; }
+
     void SetUp() override
     {
         SettingsTest::SetUp();
@@ -38,9 +41,8 @@ protected:
 
     void TearDown() override
     {
-        _window.reset();
+        MainWindowFixture::TearDown();
         ZEVAApplication::serviceCommand.clear();
-        SettingsTest::TearDown();
     }
 
     QString dataDir(QString const& name) const { return path("data/" + name); }
@@ -54,21 +56,11 @@ protected:
         ASSERT_TRUE(stored.save());
     }
 
-    // The window after its delayed start, with the service check finished.
-    ZEVAGUI& openWindow()
-    {
-        _window.reset(new ZEVAGUI());
-        _window->show();
-        _window->initialize();
-        EXPECT_TRUE(TestEnvironment::waitFor([&] { return !_window->serviceStatusCheck()->isRunning(); }));
-        return *_window;
-    }
-
     QStringList history() const
     {
         QStringList lines;
-        for (int i = 0; i < _window->listWidget_history->count(); ++i)
-            lines << _window->listWidget_history->item(i)->text();
+        for (int i = 0; i < window->listWidget_history->count(); ++i)
+            lines << window->listWidget_history->item(i)->text();
         return lines;
     }
 
@@ -77,22 +69,20 @@ protected:
     template <class Window>
     Window* toolWindow() const
     {
-        Window* window = _window->findChild<Window*>();
-        EXPECT_NE(nullptr, window);
-        return window;
+        Window* found = window->findChild<Window*>();
+        EXPECT_NE(nullptr, found);
+        return found;
     }
 
     // The tool-bar button that shows the action, or null when no tool bar holds it.
     QToolButton* buttonOf(QAction* action) const
     {
-        for (QToolBar* bar : _window->findChildren<QToolBar*>()) {
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
             if (QToolButton* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
                 return button;
         }
         return nullptr;
     }
-
-    std::unique_ptr<ZEVAGUI> _window;
 
 private:
     void useStoppedService() const

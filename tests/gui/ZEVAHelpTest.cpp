@@ -1,7 +1,7 @@
 #include "ZEVAHelp.h"
 #include "ZEVAHelpAction.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

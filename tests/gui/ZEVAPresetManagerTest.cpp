@@ -2,7 +2,7 @@
 #include "ZEVADisplayStateManager.h"
 #include "ZEVAViewAngleManager.h"
 
-#include "../settings/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include <QApplication>
 #include <QSignalSpy>

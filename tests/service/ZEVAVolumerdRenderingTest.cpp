@@ -1,5 +1,6 @@
 // The service end to end: product files dropped into watched directories become image files.
 #include "SampleData.h"
+#include "SampleGrid.h"
 #include "PixelClassification.h"
 #include "ServiceSandbox.h"
 #include "TestEnvironment.h"
@@ -159,12 +160,7 @@ protected:
 
     static SampleData::SampleProduct volume(QDateTime const& time, int rawType = SampleData::RAW_DBZ8)
     {
-        SampleData::SampleProduct sampleFile;
-        sampleFile.xPoints = 80;
-        sampleFile.yPoints = 80;
-        sampleFile.zPoints = 8;
-        sampleFile.xSpacingCm = 300000;
-        sampleFile.ySpacingCm = 300000;
+        SampleData::SampleProduct sampleFile = SampleGrid().points(80, 80, 8).spacingM(3000, 3000, 1000).product();
         sampleFile.rawType = rawType;
         sampleFile.time = time;
         return sampleFile;

@@ -1,11 +1,14 @@
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTextStream>
+#include <QThread>
 
 int TestEnvironment::runProgram(QString const& program, QStringList const& arguments, QString* out,
                                 QString* err, int timeoutMs, QStringList const& extraEnvironment)
@@ -47,4 +50,14 @@ bool TestEnvironment::writeTextFile(QString const& path, QString const& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+void TestEnvironment::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
 }

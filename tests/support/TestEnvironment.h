@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 // Helpers shared by the test suites.
 namespace TestEnvironment {
 
@@ -19,9 +21,16 @@ QString readTextFile(QString const& path);
 // Writes a whole text file, creating missing parent directories.
 bool writeTextFile(QString const& path, QString const& text);
 
-// Waits, running the event loop, until the predicate holds or the timeout passes.
+// The wait for anything a test can observe: runs the event loop and polls the predicate every few
+// milliseconds until it holds, at most timeoutMs. Succeeds as soon as the predicate holds; a failure
+// says how long it waited, e.g. ASSERT_TRUE(waitFor([&] { return done; })).
 template <typename Predicate>
-bool waitFor(Predicate predicate, int timeoutMs = 10000);
+::testing::AssertionResult waitFor(Predicate predicate, int timeoutMs = 10000);
+
+// Runs the event loop for a fixed time, only where nothing can be observed: to give a late or
+// duplicate report the chance to arrive before the test checks that none did. Everything that can
+// be seen happening is waited for with waitFor.
+void settle(int ms);
 
 }
 

@@ -3,15 +3,16 @@
 #include <QThread>
 
 template <typename Predicate>
-bool TestEnvironment::waitFor(Predicate predicate, int timeoutMs)
+::testing::AssertionResult TestEnvironment::waitFor(Predicate predicate, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!predicate()) {
         if (timer.elapsed() > timeoutMs)
-            return false;
+            return ::testing::AssertionFailure() << "the awaited condition still did not hold after " << timeoutMs
+                                                 << " ms";
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }

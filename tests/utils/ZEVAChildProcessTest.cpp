@@ -31,7 +31,7 @@ Result runToEnd(ZEVAChildProcess& child, QString const& command)
     });
     EXPECT_TRUE(child.start("sh", { "-c", command }));
     EXPECT_TRUE(TestEnvironment::waitFor([&] { return result.reports > 0; }));
-    TestEnvironment::waitFor([] { return false; }, 3 * ZEVAChildProcess::POLL_INTERVAL_MS);
+    TestEnvironment::settle(3 * ZEVAChildProcess::POLL_INTERVAL_MS);
     return result;
 }
 
@@ -115,7 +115,7 @@ TEST(ZEVAChildProcessTest, AProgramThatCannotRunIsRefusedAtStart)
     QSignalSpy finished(&child, &ZEVAChildProcess::finished);
     EXPECT_FALSE(child.start("/nonexistent/zeva-program", {}));
     EXPECT_FALSE(child.isRunning());
-    TestEnvironment::waitFor([] { return false; }, 3 * ZEVAChildProcess::POLL_INTERVAL_MS);
+    TestEnvironment::settle(3 * ZEVAChildProcess::POLL_INTERVAL_MS);
     EXPECT_EQ(finished.count(), 0);
 }
 

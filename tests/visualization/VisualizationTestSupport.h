@@ -4,6 +4,7 @@
 // Fakes and fixtures shared by the tests of the visualization, its pipeline and the scene layout.
 
 #include "SampleData.h"
+#include "SampleGrid.h"
 #include "SampleTerrain.h"
 #include "TestEnvironment.h"
 #include "ZEVADataFrame.h"
@@ -102,15 +103,8 @@ public:
 // at grid point 5.5, 5.5.
 inline SampleData::SampleProduct exampleVolume()
 {
-    SampleData::SampleProduct sampleFile;
-    sampleFile.xPoints = 11;
-    sampleFile.yPoints = 11;
-    sampleFile.zPoints = 10;
-    sampleFile.xSpacingCm = 100000;
-    sampleFile.ySpacingCm = 100000;
-    sampleFile.zSpacingCm = 50000;
-    sampleFile.xRadar = 5500;
-    sampleFile.yRadar = 5500;
+    SampleData::SampleProduct sampleFile =
+        SampleGrid().points(11, 11, 10).spacingM(1000, 1000, 500).radarAtCell(5.5, 5.5).product();
     sampleFile.groundHeightM = 75;
     sampleFile.antennaHeightM = 25;
     return sampleFile;

@@ -9,6 +9,7 @@
 #include "FlatLayerTestSupport.h"
 #include "PixelClassification.h"
 #include "SampleData.h"
+#include "SampleGrid.h"
 #include "VisualizationTestSupport.h"
 #include "ZEVARenderTestSupport.h"
 #include "ZEVASceneLayout.h"
@@ -227,17 +228,14 @@ TEST(ZEVA2DLayerAlignmentTest, FlatLayersMeetAtTheRadar)
     for (int projectionCode : { 0, 1 }) {
         SCOPED_TRACE(projectionCode == 0 ? "azimuthal equidistant" : "Mercator");
         VisualizationTestSupport::FrameFixture fixture;
-        SampleData::SampleProduct volume = VisualizationTestSupport::exampleVolume();
-        volume.xRadar = 2000;
-        volume.yRadar = 8000;
+        SampleData::SampleProduct volume =
+            SampleGrid(VisualizationTestSupport::exampleVolume()).radarAtCell(2, 8).product();
         volume.projectionCode = projectionCode;
-        SampleData::SampleProduct product = VisualizationTestSupport::exampleProduct2d(volume);
-        product.xPoints = 21;
-        product.yPoints = 25;
-        product.xSpacingCm = 50000;
-        product.ySpacingCm = 40000;
-        product.xRadar = 4000;
-        product.yRadar = 16000;
+        SampleData::SampleProduct const product = SampleGrid(VisualizationTestSupport::exampleProduct2d(volume))
+                                                      .points(21, 25, 1)
+                                                      .spacingM(500, 400, 500)
+                                                      .radarAtCell(4, 16)
+                                                      .product();
         ZEVADataFrame::Ptr const frame = fixture.frameOf(volume, &product);
         ASSERT_TRUE(frame && frame->getData2d());
         ZEVAFile::CPtr const file3d = frame->getData3d()->getFile();

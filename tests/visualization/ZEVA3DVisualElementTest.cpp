@@ -2,6 +2,7 @@
 // threshold, shrink and smoothing, the failures of reading, the display chain's release, abort.
 #include "ZEVA3DVisualElement.h"
 
+#include "SampleGrid.h"
 #include "TestLogCapture.h"
 #include "ZEVA3DVisualElementTestSupport.h"
 #include "ZEVALayerParameters2d.h"
@@ -589,11 +590,8 @@ TEST_F(ZEVA3DVisualElementTest, AbortedUpdateLeavesNothingHalfBuilt)
 TEST(ZEVA3DVisualElementVisualizationTest, VisualizationShowsThePropAndProbesTheData)
 {
     VisualizationTestSupport::FrameFixture fixture;
-    SampleData::SampleProduct sampleFile;
-    sampleFile.xPoints = 120;
-    sampleFile.yPoints = 120;
-    sampleFile.zPoints = 12;
-    sampleFile.xSpacingCm = sampleFile.ySpacingCm = 200000;
+    SampleData::SampleProduct const sampleFile =
+        SampleGrid().points(120, 120, 12).spacingM(2000, 2000, 1000).product();
     ZEVADataFrame::Ptr const frame = fixture.frameOf(sampleFile);
     ASSERT_TRUE(frame && frame->getData3d());
     VisualizationTestSupport::CountingObserver observer;

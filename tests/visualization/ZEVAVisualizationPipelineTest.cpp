@@ -46,11 +46,6 @@ private:
     QObject _context;
 };
 
-void settle(int ms)
-{
-    TestEnvironment::waitFor([] { return false; }, ms);
-}
-
 }
 
 TEST(ZEVAVisualizationPipelineTest, ItemsComeBackInTheOrderAdded)
@@ -66,7 +61,7 @@ TEST(ZEVAVisualizationPipelineTest, ItemsComeBackInTheOrderAdded)
     pipeline.addInput(second);
     EXPECT_TRUE(second->isInUse());
     ASSERT_TRUE(done.waitFor(2));
-    settle(50);
+    TestEnvironment::settle(50);
     EXPECT_EQ(2, done.count);
 
     EXPECT_EQ(first, pipeline.getResultItem());
@@ -98,7 +93,7 @@ TEST(ZEVAVisualizationPipelineTest, StopAbandonsTheItemInWorkAndSignalsItOnce)
     EXPECT_FALSE(pipeline.getResultItem());
     EXPECT_FALSE(item->getResults());
     ASSERT_TRUE(done.waitFor(1));
-    settle(50);
+    TestEnvironment::settle(50);
     EXPECT_EQ(1, done.count);
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipeline::run(): ABORTED!"));
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipelineItem::update(): ABORTED!"));
@@ -109,7 +104,7 @@ TEST(ZEVAVisualizationPipelineTest, StopAbandonsTheItemInWorkAndSignalsItOnce)
     // A stopped pipeline takes no more work.
     boost::shared_ptr<FixedPropElement> later;
     pipeline.addInput(itemWith(&later));
-    settle(50);
+    TestEnvironment::settle(50);
     EXPECT_EQ(0, later->updates);
 }
 

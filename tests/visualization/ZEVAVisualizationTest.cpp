@@ -25,11 +25,6 @@ using namespace VisualizationTestSupport;
 
 namespace {
 
-void settle(int ms)
-{
-    TestEnvironment::waitFor([] { return false; }, ms);
-}
-
 QList<vtkProp*> partsOf(vtkPropAssembly* assembly)
 {
     QList<vtkProp*> parts;
@@ -95,7 +90,11 @@ protected:
         return visualization;
     }
 
-    bool waitForFinished(int count) { return TestEnvironment::waitFor([&] { return observer.finished >= count; }); }
+    // A generation with terrain takes seconds of a loaded machine's time.
+    ::testing::AssertionResult waitForFinished(int count)
+    {
+        return TestEnvironment::waitFor([&] { return observer.finished >= count; }, 30000);
+    }
 
     // A visualization whose worker is in the 3D product's step of a volume large enough to be still
     // building when the test goes on; empty when that step was not seen.
@@ -167,7 +166,7 @@ TEST_F(ZEVAVisualizationTest, RequestsDuringAGenerationFoldIntoOneForcedGenerati
     visualization->updateVisualization(false);
     EXPECT_EQ(2, log.lines().count("D: Already generating visualization! -> return."));
     ASSERT_TRUE(waitForFinished(1));
-    settle(300);
+    TestEnvironment::settle(300);
     EXPECT_EQ(1, observer.finished);
     EXPECT_EQ(1, log.lines().count("D: Visualization dirty -> generate again!"));
     EXPECT_EQ(1, log.lines().count("D: Force enabled -> reset layers first!"));
@@ -207,7 +206,7 @@ TEST_F(ZEVAVisualizationTest, ResetDuringAGenerationDropsItsResult)
     visualization->setSourceData(frame);
     visualization->updateVisualization(true);
     ASSERT_TRUE(waitForFinished(1));
-    settle(300);
+    TestEnvironment::settle(300);
     EXPECT_EQ(1, observer.finished);
     EXPECT_TRUE(log.hasLine("D: Result of an abandoned generation dropped."));
 
@@ -226,7 +225,7 @@ TEST_F(ZEVAVisualizationTest, AbortDuringAGenerationEndsTheWorkerAndTellsNoOne)
     visualization->abort();
     EXPECT_TRUE(visualization->getPipeline()->isFinished());
     visualization->updateVisualization(true);
-    settle(300);
+    TestEnvironment::settle(300);
     EXPECT_EQ(0, observer.finished);
     EXPECT_FALSE(visualization->getResults());
     EXPECT_TRUE(log.hasLine("D: ZEVAVisualizationPipelineItem::update(): ABORTED!"));
@@ -261,7 +260,7 @@ TEST_F(ZEVAVisualizationTest, DestroyingRightAfterCreatingOrDuringAGenerationRet
         ZEVAVisualization::Ptr(new ZEVAVisualization(&observer)).reset();
     for (int i = 0; i < 5; ++i)
         startedVisualization().reset();
-    settle(200);
+    TestEnvironment::settle(200);
     EXPECT_EQ(0, observer.finished);
 }
 

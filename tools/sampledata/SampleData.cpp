@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include "SampleGrid.h"
 #include "StormModel.h"
 
 #include <QDir>
@@ -329,18 +330,15 @@ bool writeBytes(QString const& path, QByteArray const& bytes, QString* error, qi
 SampleProduct dataSetProduct(SampleDataSet const& set, QDateTime const& time, int productType, int rawType,
                                  int zPoints)
 {
-    SampleProduct sampleFile;
+    SampleProduct sampleFile = SampleGrid()
+                                   .points(set.xPoints, set.yPoints, zPoints)
+                                   .spacingM(set.horizontalSpacingM, set.horizontalSpacingM, set.verticalSpacingM)
+                                   .product();
     sampleFile.site = set.site;
     sampleFile.siteLatitude = set.siteLatitude;
     sampleFile.siteLongitude = set.siteLongitude;
     sampleFile.productType = productType;
     sampleFile.rawType = rawType;
-    sampleFile.xPoints = set.xPoints;
-    sampleFile.yPoints = set.yPoints;
-    sampleFile.zPoints = zPoints;
-    sampleFile.xSpacingCm = set.horizontalSpacingM * 100;
-    sampleFile.ySpacingCm = set.horizontalSpacingM * 100;
-    sampleFile.zSpacingCm = set.verticalSpacingM * 100;
     sampleFile.time = time;
     sampleFile.stormSeed = set.stormSeed;
     // Velocities are measured in dual-PRF mode (Nyquist velocity 39.9 m/s), so that the storm's

@@ -5,6 +5,7 @@
 #include "ZEVAConfig.h"
 #include "ZEVALog.h"
 
+#include "AccountSandbox.h"
 #include "TestEnvironment.h"
 #include "TestLogCapture.h"
 
@@ -30,12 +31,12 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(_dir.isValid());
+        ASSERT_TRUE(_accounts.isValid());
         QCoreApplication::setOrganizationName(ZEVAApplication::ORGANIZATION_NAME);
         QCoreApplication::setApplicationName("ZEVA3D");
         setSettingsRoot(homeOf("operator") + "/.config");
-        ZEVAApplication::setUserDatabasePath(path("passwd"));
-        ZEVAApplication::setSystemConfigurationCandidates({ path("sysconfig"), path("default") });
+        ZEVAApplication::setUserDatabasePath(_accounts.userDatabase());
+        ZEVAApplication::setSystemConfigurationCandidates({ _accounts.systemConfigurationDir(), path("default") });
     }
 
     void TearDown() override
@@ -45,8 +46,8 @@ protected:
         ZEVAApplication::setSystemConfigurationCandidates({ "/etc/sysconfig", "/etc/default" });
     }
 
-    QString path(QString const& name) const { return _dir.filePath(name); }
-    QString homeOf(QString const& user) const { return path("home/" + user); }
+    QString path(QString const& name) const { return _accounts.path(name); }
+    QString homeOf(QString const& user) const { return _accounts.homeOf(user); }
 
     void setSettingsRoot(QString const& root)
     {
@@ -63,15 +64,9 @@ protected:
     }
 
     // Adds accounts with home directories under the test directory to the user database.
-    void addUsers(QStringList const& users) const
-    {
-        QString database;
-        for (QString const& user : users)
-            database += user + ":x:1000:1000::" + homeOf(user) + ":/bin/sh\n";
-        ASSERT_TRUE(TestEnvironment::writeTextFile(path("passwd"), database));
-    }
+    void addUsers(QStringList const& users) const { ASSERT_TRUE(_accounts.addUsers(users)); }
 
-    QTemporaryDir _dir;
+    AccountSandbox _accounts;
     QString _root;
 };
 
