@@ -246,7 +246,8 @@ TEST_F(ZEVAVisualizationTest, AbortInTwoHalvesWritesAbortsLinesOnce)
     visualization->beginAbort();
     EXPECT_TRUE(visualization->endAbort(QDeadlineTimer(0)));
     visualization->abort();
-    settle(300);
+    // A late report would come through the event loop.
+    TestEnvironment::waitFor([] { return false; }, 300);
     EXPECT_EQ(0, observer.finished);
     EXPECT_FALSE(visualization->getResults());
     for (QString const& line :
