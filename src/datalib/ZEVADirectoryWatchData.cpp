@@ -20,6 +20,7 @@ ZEVADirectoryWatchData::ZEVADirectoryWatchData(DirectoryType type, QMutex& mutex
       _retry(false),
       _changeCount(0),
       _refreshCount(0),
+      _busy(false),
       _mutex(mutex),
       _indexLock(indexLock),
       _running(running)
@@ -124,8 +125,10 @@ bool ZEVADirectoryWatchData::checkUpdates()
             // dirty stays set: the next pass lists again until two listings agree.
             ZEVALog::Instance()->logDebug("REFRESH DIRECTORY/NEW OR DELETED ITEMS");
             refresh();
+            _busy = true;
             return true;
         }
+        _busy = false;
         if (!retry) {
             clearFlags(changeCount);
             return true;
@@ -274,8 +277,14 @@ void ZEVADirectoryWatchData::addFilesToDir()
         }
     }
     _added = indexed;
-    for (QString const& name : qAsConst(incomplete))
-        _retries << ZEVADirWatchRetryItem::Ptr(new ZEVADirWatchRetryItem(name, fileSize(name)));
+    for (QString const& name : qAsConst(incomplete)) {
+        // Listed at once in a quiet directory, a file may still be being written: it is seen as new
+        // again after the pause of the next listing, and only then waits for retries.
+        if (_busy)
+            _retries << ZEVADirWatchRetryItem::Ptr(new ZEVADirWatchRetryItem(name, fileSize(name)));
+        else
+            _listing.removeOne(name);
+    }
 }
 
 void ZEVADirectoryWatchData::removeFilesFromDir()

@@ -78,6 +78,8 @@ public:
     // Worker.
     // The directory last listed; none while it is missing.
     Identity const& getIdentity() const { return _identity; }
+    // Whether the last listing differed from the one before: a burst of changes may be under way.
+    bool isBusy() const { return _busy; }
     int getRetryItemCount() const { return _retries.size(); }
     bool checkUpdates();
     bool isChanged();
@@ -122,6 +124,7 @@ private:
 
     // Worker only once initialised.
     Identity _identity;
+    bool _busy;
     QMutex& _mutex;
     QReadWriteLock& _indexLock;
     std::atomic<bool> const& _running;

@@ -239,8 +239,10 @@ void ZEVADirectoryWatcher::runPass(ZEVADirectoryWatchData::Ptr const& data)
 {
     if (_countdownRequested)
         requestRetryCountdown(false);
-    // Lets a burst of notifications be answered by one listing.
-    QThread::msleep(PASS_PAUSE_MS);
+    // A change in a quiet directory is listed at once. While listings keep changing, each waits for
+    // the pause, so that the rest of a burst of notifications is answered by one listing.
+    if (data->isBusy())
+        QThread::msleep(PASS_PAUSE_MS);
     data->checkUpdates();
     int queued = queueOut(data);
     int waiting = data->getRetryItemCount();

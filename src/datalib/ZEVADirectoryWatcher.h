@@ -42,6 +42,7 @@ public:
 
     static int const RETRY_INTERVAL_MS = 1000;
     static int const DIRECTORY_POLL_MS = 1000;
+    // The pause before listing a directory whose last listing changed (a burst under way).
     static int const PASS_PAUSE_MS = 10;
 
     // Builds the index of the directory and starts the worker.

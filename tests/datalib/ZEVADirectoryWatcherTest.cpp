@@ -10,10 +10,13 @@
 #include <QObject>
 #include <QReadLocker>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace WatcherTestSupport;
 
@@ -136,6 +139,39 @@ TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
     settle(1000);
     EXPECT_EQ(sorted(recorder.added), sorted(written));
     EXPECT_EQ(leafCount(watcher), written.size());
+}
+
+// Files keep arriving while passes run: some are listed at once, others land during a pass or its
+// pause; some are renamed in, others written in place in two steps.
+TEST_F(ZEVADirectoryWatcherTest, FilesArrivingThroughoutABurstArriveEachExactlyOnce)
+{
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    int const fileCount = 60;
+    QStringList written;
+    std::atomic<bool> writing(true);
+    std::thread writer([&] {
+        for (int minute = 0; minute < fileCount; ++minute) {
+            SampleData::SampleProduct sampleFile = volumeSample(minute);
+            if (minute % 3 == 0) {
+                QString path = writeFirstHalf(_dir, sampleFile);
+                QThread::usleep(500);
+                writeSecondHalf(path, sampleFile);
+                written << path;
+            } else {
+                written << writeProduct(_dir, sampleFile);
+            }
+            QThread::msleep(minute % 7);
+        }
+        writing = false;
+    });
+    bool allArrived = TestEnvironment::waitFor([&] { return !writing && recorder.added.size() >= fileCount; }, 20000);
+    writer.join();
+    ASSERT_TRUE(allArrived) << recorder.added.size();
+    settle(1500);
+    EXPECT_EQ(sorted(recorder.added), sorted(written));
+    EXPECT_TRUE(recorder.removed.isEmpty());
+    EXPECT_EQ(leafCount(watcher), fileCount);
 }
 
 TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsComplete)
