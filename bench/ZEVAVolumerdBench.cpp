@@ -15,7 +15,8 @@
 // directories in a temporary folder, as it is deployed. Volumes of 250 x 250 x 15 8-bit
 // reflectivity are written outside the watched directory and renamed into it; a picture of the
 // chosen size is expected for each. Latency: from the rename to the finished image in the output
-// directory, one volume at a time. Burst: all volumes renamed in at once, until the last image.
+// directory, one volume at a time, split into the job the service logs and the rest (the watcher
+// and the notification that bring the file to the job). Burst: all volumes renamed in at once, until the last image.
 // Floor: the same file read, the same VTK filters and mapper, an off-screen render of the same size
 // and a PNG write in this process, without the service around it.
 #include "MinimalVtkPipeline.h"
@@ -506,10 +507,14 @@ int main(int argc, char** argv)
     printFigures("latency: rename -> image, one at a time", latency);
     // Logged after the picture is in place: read once the service has ended.
     Figures job;
+    Figures rest;
     std::vector<double> const jobTimes = service.jobTimes();
-    for (size_t i = 1; i < jobTimes.size() && i <= latency.values.size(); ++i)
+    for (size_t i = 1; i < jobTimes.size() && i <= latency.values.size(); ++i) {
         job.values.push_back(jobTimes[i]);
+        rest.values.push_back(latency.values[i - 1] - jobTimes[i]);
+    }
     printFigures("  of which the service's own job time", job);
+    printFigures("  and the rest (watcher, notification)", rest);
     printFigures("floor: plain VTK read, filters, render, PNG", floor);
     double const perImage = burst.total / qMax(1, burst.images);
     std::printf("%-44s total %7.3f s   per image %7.3f s   %d/%d images, %d lost\n",

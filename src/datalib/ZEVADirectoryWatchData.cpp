@@ -2,12 +2,15 @@
 
 #include "ZEVALog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QWriteLocker>
 
 #include <algorithm>
 #include <climits>
+
+#include <sys/stat.h>
 
 ZEVADirectoryWatchData::ZEVADirectoryWatchData(DirectoryType type, QMutex& mutex, QReadWriteLock& indexLock,
                                                std::atomic<bool> const& running)
@@ -17,7 +20,7 @@ ZEVADirectoryWatchData::ZEVADirectoryWatchData(DirectoryType type, QMutex& mutex
       _retry(false),
       _changeCount(0),
       _refreshCount(0),
-      _missing(false),
+      _busy(false),
       _mutex(mutex),
       _indexLock(indexLock),
       _running(running)
@@ -34,25 +37,24 @@ bool ZEVADirectoryWatchData::initialize(QString const& path)
     _directory = QDir(path);
     _absolutePath.clear();
     _valid = false;
-    _missing = false;
+    _identity = Identity();
     _listing.clear();
     _index.reset();
     if (!path.isEmpty()) {
         _absolutePath = _directory.absolutePath();
         _directory.setPath(_absolutePath);
-        bool exists = directoryExists();
-        if (exists)
+        _identity = Identity::of(_absolutePath);
+        if (_identity.exists())
             _listing = listDirectory();
         bool indexed = dirFactory();
-        if (!exists && indexed && directoryExists()) {
+        if (!_identity.exists() && indexed && Identity::of(_absolutePath).exists()) {
             // The directory appeared while its (empty) index was made: start over as for an
             // existing one, so that no file is both indexed and later reported as new.
-            exists = true;
+            _identity = Identity::of(_absolutePath);
             _listing = listDirectory();
             indexed = dirFactory();
         }
-        _valid = exists && indexed;
-        _missing = !exists && indexed;
+        _valid = _identity.exists() && indexed;
     }
     if (!_valid && !path.isEmpty())
         ZEVALog::Instance()->logError("ZEVADirectoryWatchData::initialize(): Not a valid directory: " + path);
@@ -73,9 +75,15 @@ bool ZEVADirectoryWatchData::dirFactory()
     }
 }
 
-bool ZEVADirectoryWatchData::directoryExists() const
+ZEVADirectoryWatchData::Identity ZEVADirectoryWatchData::Identity::of(QString const& path)
 {
-    return !_absolutePath.isEmpty() && QFileInfo(_absolutePath).isDir();
+    Identity identity;
+    struct stat status;
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        identity.device = status.st_dev;
+        identity.inode = status.st_ino;
+    }
+    return identity;
 }
 
 QString ZEVADirectoryWatchData::absoluteFilePath(QString const& name) const
@@ -101,7 +109,7 @@ boost::shared_ptr<ZEVADirTop> ZEVADirectoryWatchData::getIndex() const
 
 bool ZEVADirectoryWatchData::checkUpdates()
 {
-    if (!_valid && !_missing)
+    if (!hasIndex())
         return false;
     int changeCount;
     bool dirty;
@@ -117,8 +125,10 @@ bool ZEVADirectoryWatchData::checkUpdates()
             // dirty stays set: the next pass lists again until two listings agree.
             ZEVALog::Instance()->logDebug("REFRESH DIRECTORY/NEW OR DELETED ITEMS");
             refresh();
+            _busy = true;
             return true;
         }
+        _busy = false;
         if (!retry) {
             clearFlags(changeCount);
             return true;
@@ -144,15 +154,25 @@ bool ZEVADirectoryWatchData::isChanged()
 {
     _added.clear();
     _removed.clear();
-    if (!directoryExists()) {
-        noteDirectoryMissing();
-        _removed.swap(_listing);
-        return !_removed.isEmpty();
+    Identity found = Identity::of(_absolutePath);
+    if (_identity.exists() && found != _identity) {
+        // Moved away or deleted: its files are gone from the path. One that already took its
+        // place is listed by the next pass, once these names have left the index.
+        loseDirectory(found.exists());
+        return found.exists() || !_removed.isEmpty();
     }
-    if (_missing)
-        noteDirectoryAvailable();
+    if (!found.exists())
+        return false;
+    if (!_identity.exists())
+        noteDirectoryAvailable(found);
+    mergeListing(listDirectory());
+    return !_added.isEmpty() || !_removed.isEmpty();
+}
 
-    QStringList current = listDirectory();
+// Both lists in name order: names only in the current one are added, names only in the stored one
+// removed; the stored listing becomes the current one.
+void ZEVADirectoryWatchData::mergeListing(QStringList current)
+{
     int i = 0;
     int j = 0;
     while (i < current.size() && j < _listing.size()) {
@@ -172,20 +192,20 @@ bool ZEVADirectoryWatchData::isChanged()
     _added << current.mid(i);
     _removed << _listing.mid(j);
     _listing.swap(current);
-    return !_added.isEmpty() || !_removed.isEmpty();
 }
 
-void ZEVADirectoryWatchData::noteDirectoryMissing()
+void ZEVADirectoryWatchData::loseDirectory(bool replaced)
 {
-    if (_missing)
-        return;
-    _missing = true;
-    ZEVALog::Instance()->logWarning("DIRECTORY MISSING, WAITING FOR IT: " + getAbsolutePath());
+    ZEVALog::Instance()->logWarning((replaced ? "DIRECTORY REPLACED, WATCHING THE NEW ONE: "
+                                              : "DIRECTORY MISSING, WAITING FOR IT: ")
+                                    + getAbsolutePath());
+    _identity = Identity();
+    _removed.swap(_listing);
 }
 
-void ZEVADirectoryWatchData::noteDirectoryAvailable()
+void ZEVADirectoryWatchData::noteDirectoryAvailable(Identity const& identity)
 {
-    _missing = false;
+    _identity = identity;
     ZEVALog::Instance()->logNotice("DIRECTORY AVAILABLE: " + getAbsolutePath());
     if (!_valid) {
         QMutexLocker lock(&_mutex);
@@ -257,8 +277,14 @@ void ZEVADirectoryWatchData::addFilesToDir()
         }
     }
     _added = indexed;
-    for (QString const& name : qAsConst(incomplete))
-        _retries << ZEVADirWatchRetryItem::Ptr(new ZEVADirWatchRetryItem(name, fileSize(name)));
+    for (QString const& name : qAsConst(incomplete)) {
+        // Listed at once in a quiet directory, a file may still be being written: it is seen as new
+        // again after the pause of the next listing, and only then waits for retries.
+        if (_busy)
+            _retries << ZEVADirWatchRetryItem::Ptr(new ZEVADirWatchRetryItem(name, fileSize(name)));
+        else
+            _listing.removeOne(name);
+    }
 }
 
 void ZEVADirectoryWatchData::removeFilesFromDir()

@@ -34,6 +34,19 @@ public:
     // Retries in a row without growth after which an incomplete file is given up.
     static int const MAX_RETRIES = 10;
 
+    // Tells a directory from another one that takes its path later (device and inode); none for a
+    // path that is not a directory.
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+
+        static Identity of(QString const& path);
+        bool exists() const { return inode != 0; }
+        bool operator==(Identity const& other) const { return device == other.device && inode == other.inode; }
+        bool operator!=(Identity const& other) const { return !(*this == other); }
+    };
+
     // The mutex, the index lock and the running flag belong to the watcher; a cleared running flag
     // makes a pass give up at the next file.
     ZEVADirectoryWatchData(DirectoryType type, QMutex& mutex, QReadWriteLock& indexLock,
@@ -42,13 +55,14 @@ public:
 
     // Creating thread. Builds the index of the directory. A directory that is missing gets an empty
     // index that is published once the directory appears; its files are then reported as added.
+    // The path is followed, not the directory: one moved away or deleted counts as missing, and the
+    // one that takes the path later is watched in its place.
     bool initialize(QString const& path);
     bool dirFactory();
 
     DirectoryType getType() const { return _type; }
     // The watched directory's absolute path; empty for an empty path. Fixed by initialize().
     QString const& getAbsolutePath() const { return _absolutePath; }
-    bool directoryExists() const;
     // Whether the directory is watched for product files at all (a path and a known type).
     bool hasIndex() const { return _index != nullptr; }
 
@@ -62,8 +76,10 @@ public:
     boost::shared_ptr<ZEVADirTop> getIndex() const;
 
     // Worker.
-    // Whether the directory was missing at the last check (or at initialisation).
-    bool isMissing() const { return _missing; }
+    // The directory last listed; none while it is missing.
+    Identity const& getIdentity() const { return _identity; }
+    // Whether the last listing differed from the one before: a burst of changes may be under way.
+    bool isBusy() const { return _busy; }
     int getRetryItemCount() const { return _retries.size(); }
     bool checkUpdates();
     bool isChanged();
@@ -78,8 +94,9 @@ public:
 
 private:
     QStringList listDirectory() const;
-    void noteDirectoryMissing();
-    void noteDirectoryAvailable();
+    void mergeListing(QStringList current);
+    void loseDirectory(bool replaced);
+    void noteDirectoryAvailable(Identity const& identity);
     void clearFlags(int changeCountAtListing);
     int addToIndex(QString const& name);
     int removeFromIndex(QString const& name);
@@ -105,7 +122,9 @@ private:
     int _changeCount;
     int _refreshCount;
 
-    bool _missing;
+    // Worker only once initialised.
+    Identity _identity;
+    bool _busy;
     QMutex& _mutex;
     QReadWriteLock& _indexLock;
     std::atomic<bool> const& _running;

@@ -22,7 +22,7 @@ ZEVADirectoryWatcher::ZEVADirectoryWatcher(QString const& path, ZEVADirectoryWat
       _running(true),
       _sleeping(false),
       _publishedRetryCount(0),
-      _watchLost(false),
+      _followPending(false),
       _countdownRequested(false)
 {
     ZEVALog* log = ZEVALog::Instance();
@@ -33,7 +33,7 @@ ZEVADirectoryWatcher::ZEVADirectoryWatcher(QString const& path, ZEVADirectoryWat
     _retryTimer.setSingleShot(true);
     _retryTimer.setInterval(RETRY_INTERVAL_MS);
     connect(&_retryTimer, &QTimer::timeout, this, &ZEVADirectoryWatcher::retryTimerExpired);
-    ensureWatched();
+    followDirectory();
     start(QThread::InheritPriority);
     log->logDebug("ZEVADirectoryWatcher::ZEVADirectoryWatcher() finished.");
 }
@@ -92,21 +92,27 @@ boost::shared_ptr<ZEVADirTop> ZEVADirectoryWatcher::getIndex() const
     return _watchData->getIndex();
 }
 
-// Creating thread: puts the directory (back) into the file-system watch when it exists and is not
-// watched, e.g. after it was removed and created again; the worker then lists it once more, so that
-// nothing written before the watch took effect is missed.
-void ZEVADirectoryWatcher::ensureWatched()
+// Creating thread: points the file-system watch at the directory that the path names now. The
+// watch sticks to a directory that was moved away, so it is dropped and made again; the worker then
+// lists the directory once more, so that nothing written before the watch took effect is missed.
+// The directory is identified before it is watched: one that takes the path in between differs
+// from the identity noted, and the worker asks for another follow.
+void ZEVADirectoryWatcher::followDirectory()
 {
     ZEVADirectoryWatchData::Ptr data = currentWatchData();
     QString path = data->getAbsolutePath();
-    if (!data->hasIndex() || _fileSystemWatch.directories().contains(path))
-        return;
-    bool watched = data->directoryExists() && _fileSystemWatch.addPath(path);
+    ZEVADirectoryWatchData::Identity identity;
+    if (data->hasIndex()) {
+        identity = ZEVADirectoryWatchData::Identity::of(path);
+        if (_fileSystemWatch.directories().contains(path))
+            _fileSystemWatch.removePath(path);
+        if (identity.exists() && !_fileSystemWatch.addPath(path))
+            identity = ZEVADirectoryWatchData::Identity();
+    }
     QMutexLocker lock(&_mutex);
-    if (data != _watchData)
-        return;
-    _watchLost = !watched;
-    if (watched) {
+    _watchedIdentity = identity;
+    _followPending = false;
+    if (identity.exists()) {
         ZEVALog::Instance()->logDebug(".... Now watching directory " + path);
         data->markDirty();
         wakeWorker();
@@ -125,12 +131,15 @@ void ZEVADirectoryWatcher::directoryChanged(QString const& path)
     log->logDebug("ZEVADirectoryWatcher::directoryChanged() called.");
     log->logDebug(notificationTime());
     log->logDebug("Changed directory: " + path);
-    // A directory removed (and perhaps created again) has left the file-system watch.
-    ensureWatched();
+    // A deleted directory leaves the file-system watch; one made again may even reuse its identity.
+    bool watched = _fileSystemWatch.directories().contains(path);
     {
         QMutexLocker lock(&_mutex);
-        if (path == _watchData->getAbsolutePath())
+        if (path == _watchData->getAbsolutePath()) {
             _watchData->markDirty();
+            if (!watched)
+                _watchedIdentity = ZEVADirectoryWatchData::Identity();
+        }
         wakeWorker();
     }
     log->logDebug("ZEVADirectoryWatcher::directoryChanged() finished.");
@@ -163,11 +172,11 @@ void ZEVADirectoryWatcher::pathChanged(QString const& path)
         _addedQueue.clear();
         _removedQueue.clear();
         _publishedRetryCount = 0;
-        _watchLost = false;
-        // A sleeping worker takes up the new watch data (and its polling, when it is missing).
+        _watchedIdentity = ZEVADirectoryWatchData::Identity();
+        // A sleeping worker takes up the new watch data and looks after its path.
         wakeWorker();
     }
-    ensureWatched();
+    followDirectory();
 }
 
 void ZEVADirectoryWatcher::run()
@@ -183,39 +192,57 @@ void ZEVADirectoryWatcher::run()
         runPass(data);
         lock.relock();
         _publishedRetryCount = data->getRetryItemCount();
-        if (_watchLost && data == _watchData && data->isValid() && !data->isMissing()) {
-            _watchLost = false;
-            QMetaObject::invokeMethod(this, [this] { ensureWatched(); }, Qt::QueuedConnection);
-        }
+        if (lookAtPath(data))
+            data->markDirty();
     }
 }
 
-// Mutex held. Waits for a notification, the retry countdown or a stop; a missing directory is
-// looked for once per poll interval meanwhile, without a log line per look.
+// Mutex held. Waits for a notification, the retry countdown or a stop. Meanwhile the path is looked
+// at once per poll interval, without a log line per look: the file-system watch tells nothing of a
+// watched directory that is moved away, nor of one that appears.
 void ZEVADirectoryWatcher::sleepUntilWoken(ZEVADirectoryWatchData::Ptr const& data)
 {
     _sleeping = true;
     ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher: Directories clean - going to sleep");
-    unsigned long timeout = data->isMissing() ? MISSING_DIRECTORY_POLL_MS : ULONG_MAX;
+    unsigned long timeout = data->hasIndex() ? DIRECTORY_POLL_MS : ULONG_MAX;
     while (!_wakeCondition.wait(&_mutex, timeout)) {
-        _mutex.unlock();
-        bool appeared = data->directoryExists();
-        _mutex.lock();
-        if (appeared && data == _watchData)
+        bool changed = lookAtPath(data);
+        if (changed)
             data->markDirty();
-        if (appeared || !_running || data != _watchData || data->isDirty() || data->isRetry())
+        if (changed || !_running || data != _watchData || data->isDirty() || data->isRetry())
             break;
     }
     _sleeping = false;
     ZEVALog::Instance()->logDebug("ZEVADirectoryWatcher: --- WAKE UP --");
 }
 
+// Worker, mutex held (released while the path is looked at). Whether the path names another
+// directory (or none) than the one last listed, which takes a pass. When it names another than the
+// one under the file-system watch, the creating thread is asked to follow it.
+bool ZEVADirectoryWatcher::lookAtPath(ZEVADirectoryWatchData::Ptr const& data)
+{
+    if (!data->hasIndex())
+        return false;
+    _mutex.unlock();
+    ZEVADirectoryWatchData::Identity identity = ZEVADirectoryWatchData::Identity::of(data->getAbsolutePath());
+    _mutex.lock();
+    if (data != _watchData)
+        return false;
+    if (identity != _watchedIdentity && !_followPending) {
+        _followPending = true;
+        QMetaObject::invokeMethod(this, [this] { followDirectory(); }, Qt::QueuedConnection);
+    }
+    return identity != data->getIdentity();
+}
+
 void ZEVADirectoryWatcher::runPass(ZEVADirectoryWatchData::Ptr const& data)
 {
     if (_countdownRequested)
         requestRetryCountdown(false);
-    // Lets a burst of notifications be answered by one listing.
-    QThread::msleep(PASS_PAUSE_MS);
+    // A change in a quiet directory is listed at once. While listings keep changing, each waits for
+    // the pause, so that the rest of a burst of notifications is answered by one listing.
+    if (data->isBusy())
+        QThread::msleep(PASS_PAUSE_MS);
     data->checkUpdates();
     int queued = queueOut(data);
     int waiting = data->getRetryItemCount();

@@ -29,8 +29,10 @@
 // whole search or walk of that index (never while holding anything the worker may wait for).
 // Leaves handed out stay usable after the lock is released.
 //
-// A watched directory that is missing (at start, or removed later) is looked for about once a
-// second; once it is there again it is watched again and every file it holds is reported as added.
+// The watcher follows the path, not the directory: while the worker sleeps it looks about once a
+// second whether the path still names the directory it listed last. One moved away or deleted has
+// its files reported as removed; the directory that takes the path (at once or later) is watched in
+// its place and every file it holds is reported as added.
 class ZEVADirectoryWatcher : public QThread
 {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     typedef boost::shared_ptr<ZEVADirectoryWatcher> Ptr;
 
     static int const RETRY_INTERVAL_MS = 1000;
-    static int const MISSING_DIRECTORY_POLL_MS = 1000;
+    static int const DIRECTORY_POLL_MS = 1000;
+    // The pause before listing a directory whose last listing changed (a burst under way).
     static int const PASS_PAUSE_MS = 10;
 
     // Builds the index of the directory and starts the worker.
@@ -73,7 +76,8 @@ protected:
 private:
     ZEVADirectoryWatchData::Ptr makeWatchData(QString const& path, ZEVADirectoryWatchData::DirectoryType type);
     ZEVADirectoryWatchData::Ptr currentWatchData() const;
-    void ensureWatched();
+    void followDirectory();
+    bool lookAtPath(ZEVADirectoryWatchData::Ptr const& data);
     void wakeWorker();
     void sleepUntilWoken(ZEVADirectoryWatchData::Ptr const& data);
     void runPass(ZEVADirectoryWatchData::Ptr const& data);
@@ -92,9 +96,10 @@ private:
     QTimer _retryTimer;
     int _publishedRetryCount;
     mutable QReadWriteLock _indexLock;
-    // The directory has an index but is not in the file-system watch (it was missing); guarded by
-    // the mutex.
-    bool _watchLost;
+    // Guarded by the mutex: the directory under the file-system watch (none when nothing is
+    // watched), and whether followDirectory() was asked for and has not yet run.
+    ZEVADirectoryWatchData::Identity _watchedIdentity;
+    bool _followPending;
     // Worker only: a start of the retry countdown was requested and not yet cancelled.
     bool _countdownRequested;
 };

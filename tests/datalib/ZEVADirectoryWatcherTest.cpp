@@ -10,10 +10,13 @@
 #include <QObject>
 #include <QReadLocker>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace WatcherTestSupport;
 
@@ -140,6 +143,39 @@ TEST_F(ZEVADirectoryWatcherTest, BurstOfFilesArrivesEachExactlyOnce)
     written << reportedAfterTheRest(_dir, recorder, 40);
     EXPECT_EQ(sorted(recorder.added), sorted(written));
     EXPECT_EQ(leafCount(watcher), written.size());
+}
+
+// Files keep arriving while passes run: some are listed at once, others land during a pass or its
+// pause; some are renamed in, others written in place in two steps.
+TEST_F(ZEVADirectoryWatcherTest, FilesArrivingThroughoutABurstArriveEachExactlyOnce)
+{
+    ZEVADirectoryWatcher watcher(_dir, ZEVADirectoryWatchData::TYPE_3D);
+    WatcherRecorder recorder(watcher);
+    int const fileCount = 60;
+    QStringList written;
+    std::atomic<bool> writing(true);
+    std::thread writer([&] {
+        for (int minute = 0; minute < fileCount; ++minute) {
+            SampleData::SampleProduct sampleFile = volumeSample(minute);
+            if (minute % 3 == 0) {
+                QString path = writeFirstHalf(_dir, sampleFile);
+                QThread::usleep(500);
+                writeSecondHalf(path, sampleFile);
+                written << path;
+            } else {
+                written << writeProduct(_dir, sampleFile);
+            }
+            QThread::msleep(minute % 7);
+        }
+        writing = false;
+    });
+    bool allArrived = TestEnvironment::waitFor([&] { return !writing && recorder.added.size() >= fileCount; }, 20000);
+    writer.join();
+    ASSERT_TRUE(allArrived) << recorder.added.size();
+    settle(1500);
+    EXPECT_EQ(sorted(recorder.added), sorted(written));
+    EXPECT_TRUE(recorder.removed.isEmpty());
+    EXPECT_EQ(leafCount(watcher), fileCount);
 }
 
 TEST_F(ZEVADirectoryWatcherTest, FileWrittenInTwoHalvesArrivesOnceAfterItIsComplete)
@@ -284,6 +320,71 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryReplacedAtOnceKeepsWorking)
     ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() == 2; }, 5000));
     EXPECT_EQ(recorder.added.last(), later);
     EXPECT_EQ(leafCount(watcher), 2);
+}
+
+// The path is followed, not the directory: archiving the day with "mv data data.day1; mkdir data"
+// (or moving the directory away and back) must not leave the watcher on the archived directory.
+TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesItsPath)
+{
+    struct Case
+    {
+        char const* what;
+        int pauseMs;
+        bool movedBack;
+        QString logged;
+    };
+    // A pause long enough for the watcher to see the path empty.
+    int const seenMissing = 2500;
+    Case const cases[] = {
+        {"moved away and made again at once", 0, false, "W: DIRECTORY REPLACED, WATCHING THE NEW ONE: "},
+        {"moved away and made again after a pause", seenMissing, false, "W: DIRECTORY MISSING, WAITING FOR IT: "},
+        {"moved away and moved back after a pause", seenMissing, true, "W: DIRECTORY MISSING, WAITING FOR IT: "},
+        {"moved away and moved back at once", 0, true, QString()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString const dir = QDir(_tmp.path()).absoluteFilePath(QString("case%1").arg(&c - cases));
+        QString const archive = dir + ".day1";
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QString const first = writeProduct(dir, volumeSample(0));
+        TestLogCapture log;
+        ZEVADirectoryWatcher watcher(dir, ZEVADirectoryWatchData::TYPE_3D);
+        WatcherRecorder recorder(watcher);
+        settle(300);
+
+        ASSERT_TRUE(QDir().rename(dir, archive));
+        settle(c.pauseMs);
+        if (c.pauseMs > 0) {
+            EXPECT_EQ(recorder.removed, QStringList{first});
+            EXPECT_EQ(leafCount(watcher), 0);
+        }
+        QStringList expectedAdded;
+        if (c.movedBack) {
+            ASSERT_TRUE(QDir().rename(archive, dir));
+            // Seen missing: the files come back as added; not seen: nothing happened.
+            if (c.pauseMs > 0)
+                expectedAdded << first;
+        } else {
+            ASSERT_TRUE(QDir().mkpath(dir));
+            expectedAdded << writeProduct(dir, volumeSample(5));
+        }
+        ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
+
+        // Watched again: a file written later arrives; the archived directory is no longer watched.
+        settle(1500);
+        if (!c.movedBack)
+            writeProduct(archive, volumeSample(8));
+        expectedAdded << writeProduct(dir, volumeSample(10));
+        ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
+        settle(1500);
+        EXPECT_EQ(recorder.added, expectedAdded);
+        EXPECT_EQ(recorder.removed, c.movedBack && c.pauseMs == 0 ? QStringList() : QStringList{first});
+        EXPECT_EQ(leafCount(watcher), 2);
+        if (!c.logged.isEmpty()) {
+            EXPECT_EQ(countLines(log, c.logged + dir), 1);
+        }
+        EXPECT_EQ(log.anyLineContains("DIRECTORY AVAILABLE: " + dir), c.pauseMs > 0 || !c.movedBack);
+    }
 }
 
 TEST_F(ZEVADirectoryWatcherTest, DirectoryCreatedAfterStartIsIndexedAndWatched)

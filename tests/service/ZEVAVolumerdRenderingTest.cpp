@@ -577,4 +577,17 @@ TEST_F(ServiceRun, ProductDirectoryCreatedAfterStartIsWatched)
     ASSERT_TRUE(waitForImages(1)) << log().toStdString();
 }
 
+// A day archived as "mv 3d 3d.day1; mkdir 3d": the volumes of the new directory are rendered.
+TEST_F(ServiceRun, ProductDirectoryArchivedAndMadeAgainIsWatched)
+{
+    startService();
+    deliver(volume(moment(0)), "3d");
+    ASSERT_TRUE(waitForImages(1)) << log().toStdString();
+    ASSERT_TRUE(QDir().rename(path("3d"), path("3d.day1")));
+    ASSERT_TRUE(QDir().mkpath(path("3d")));
+    deliver(volume(moment(5)), "3d");
+    ASSERT_TRUE(waitForImages(2)) << logNotices().toStdString();
+    EXPECT_TRUE(log().contains("W: DIRECTORY REPLACED, WATCHING THE NEW ONE: " + path("3d")));
+}
+
 }
