@@ -48,3 +48,14 @@ bool TestEnvironment::writeTextFile(QString const& path, QString const& text)
         return false;
     return file.write(text.toUtf8()) == text.toUtf8().size();
 }
+
+QString TestEnvironment::filesHeldOpen(QString const& dir, qint64 pid)
+{
+    QString const prefix = QDir(dir).canonicalPath() + "/";
+    QDir const descriptors(pid > 0 ? QString("/proc/%1/fd").arg(pid) : QString("/proc/self/fd"));
+    QStringList open;
+    for (QFileInfo const& descriptor : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget().startsWith(prefix))
+            open << descriptor.symLinkTarget();
+    return open.join(' ');
+}

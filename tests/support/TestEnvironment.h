@@ -19,6 +19,9 @@ QString readTextFile(QString const& path);
 // Writes a whole text file, creating missing parent directories.
 bool writeTextFile(QString const& path, QString const& text);
 
+// The files in dir that a process (0: this one) holds open, deleted ones included, joined by blanks.
+QString filesHeldOpen(QString const& dir, qint64 pid = 0);
+
 // Waits, running the event loop, until the predicate holds or the timeout passes.
 template <typename Predicate>
 bool waitFor(Predicate predicate, int timeoutMs = 10000);

@@ -1,10 +1,9 @@
 #include "SampleData.h"
 
+#include "SampleTerrain.h"
 #include "StormModel.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -295,35 +294,6 @@ QByteArray productBytesFrom(SampleProduct const& sampleFile, std::vector<double>
     return productHeader(sampleFile) + encodeSamples(sampleFile, grid, storm, dbz);
 }
 
-bool writeBytes(QString const& path, QByteArray const& bytes, QString* error)
-{
-    QFileInfo const info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = "cannot create directory " + info.absolutePath();
-        return false;
-    }
-    // Written under a hidden name and renamed, so that a directory watcher never sees half a file.
-    QString const partial = info.absolutePath() + "/." + info.fileName() + ".part";
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = "cannot write " + partial + ": " + file.errorString();
-        file.close();
-        QFile::remove(partial);
-        return false;
-    }
-    file.close();
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        if (error)
-            *error = "cannot rename " + partial + " to " + path;
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
-}
-
 SampleProduct dataSetProduct(SampleDataSet const& set, QDateTime const& time, int productType, int rawType,
                                  int zPoints)
 {
@@ -428,7 +398,7 @@ QString productFileName(SampleProduct const& sampleFile)
 
 bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, productBytes(sampleFile), error);
+    return SampleTerrain::writeFileAtomically(path, productBytes(sampleFile), error);
 }
 
 QList<BrokenKind> allBrokenKinds()
@@ -511,7 +481,7 @@ QByteArray brokenBytes(BrokenKind kind, SampleProduct const& sampleFile)
 
 bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, brokenBytes(kind, sampleFile), error);
+    return SampleTerrain::writeFileAtomically(path, brokenBytes(kind, sampleFile), error);
 }
 
 bool writeSampleDataSet(SampleDataSet const& set, QStringList* written, QString* error)
@@ -548,7 +518,7 @@ bool writeSampleDataSet(SampleDataSet const& set, QStringList* written, QString*
                               { sri, lowest, set.dir2d } };
         for (Output const& output : outputs) {
             QString const path = QDir(output.dir).filePath(productFileName(output.sampleFile));
-            if (!writeBytes(path, productBytesFrom(output.sampleFile, &output.dbz), error))
+            if (!SampleTerrain::writeFileAtomically(path, productBytesFrom(output.sampleFile, &output.dbz), error))
                 return false;
             if (written)
                 *written << path;
