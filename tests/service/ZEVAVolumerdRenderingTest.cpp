@@ -1,4 +1,5 @@
 // The service end to end: product files dropped into watched directories become image files.
+#include "FileCreationMask.h"
 #include "SampleData.h"
 #include "PixelClassification.h"
 #include "ServiceSandbox.h"
@@ -257,20 +258,6 @@ TEST_F(ServiceRun, VolumeBecomesOneImageThatShowsTheStorm)
     storm.save(QDir::tempPath() + "/zevavolumerd-storm.png");
     EXPECT_TRUE(log().contains("N: File visualized in "));
 }
-
-// Sets the file-creation mask for its lifetime.
-class FileCreationMask
-{
-public:
-    explicit FileCreationMask(mode_t mask)
-        : _previous(::umask(mask))
-    {
-    }
-    ~FileCreationMask() { ::umask(_previous); }
-
-private:
-    mode_t _previous;
-};
 
 TEST_F(ServiceRun, DaemonStartedUnderAnOpenMaskWritesNoWorldWritableFile)
 {

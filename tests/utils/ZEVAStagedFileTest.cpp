@@ -1,6 +1,7 @@
 // Files that take their target's place in one step, in folders that other accounts may write.
 #include "ZEVAStagedFile.h"
 
+#include "FileCreationMask.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -31,19 +32,6 @@ QStringList hiddenNames(QString const& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegExp("^\\."));
 }
-
-class FileCreationMask
-{
-public:
-    explicit FileCreationMask(mode_t mask)
-        : _previous(::umask(mask))
-    {
-    }
-    ~FileCreationMask() { ::umask(_previous); }
-
-private:
-    mode_t _previous;
-};
 
 mode_t modeOf(QString const& path)
 {
