@@ -2,7 +2,6 @@
 
 #include "ZEVALog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,6 @@
 #include <boost/weak_ptr.hpp>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -83,22 +81,5 @@ bool ZEVATerrainCache::lockUnlessAborted(std::unique_lock<std::timed_mutex>& loc
         if (lock.try_lock_for(ABORT_POLL_INTERVAL))
             return true;
     }
-    return false;
-}
-
-QString ZEVATerrainCache::temporaryNameFor(QString const& finalName)
-{
-    static std::atomic<unsigned int> counter(0);
-    return QString("%1.%2-%3.tmp")
-        .arg(finalName)
-        .arg(QCoreApplication::applicationPid())
-        .arg(counter.fetch_add(1));
-}
-
-bool ZEVATerrainCache::moveIntoPlace(QString const& tempName, QString const& finalName)
-{
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(finalName).constData()) == 0)
-        return true;
-    QFile::remove(tempName);
     return false;
 }

@@ -34,12 +34,6 @@ public:
     // Takes a free lock at once; waits for a held one only until the abort flag is set. True when taken.
     static bool lockUnlessAborted(std::unique_lock<std::timed_mutex>& lock, std::atomic<bool> const& abort);
 
-    // A fresh name in the cache directory under which a file is written before it is moved to
-    // finalName; unique among the processes and threads sharing the directory.
-    static QString temporaryNameFor(QString const& finalName);
-    // Replaces finalName by tempName in one step; removes tempName when that fails.
-    static bool moveIntoPlace(QString const& tempName, QString const& finalName);
-
 private:
     explicit ZEVATerrainCache(QString const& path);
 

@@ -1,6 +1,7 @@
 #include "ZEVATerrainFile.h"
 
 #include "ZEVALog.h"
+#include "ZEVAStagedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <vtkStripper.h>
 #include <vtkTexture.h>
 #include <vtkTriangleFilter.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <cctype>
@@ -437,22 +439,17 @@ bool ZEVATerrainFile::loadHeights()
 bool ZEVATerrainFile::writeCacheFiles(boost::shared_ptr<const ZEVAGeoProjection> projection,
                                       QString const& meshFileName)
 {
+    if (_cache)
+        _cache->create();
     QString const textureFileName = meshFileName + ".png";
-    QString const meshTemp = ZEVATerrainCache::temporaryNameFor(meshFileName);
-    QString const textureTemp = ZEVATerrainCache::temporaryNameFor(textureFileName);
-    bool ok = convertOriginalData(projection, meshTemp) && !_colors.empty()
-        && convertOriginalDataToTexture(textureTemp);
-    // The mesh file marks a converted tile, so it is moved into place last.
-    ok = ok && ZEVATerrainCache::moveIntoPlace(textureTemp, textureFileName);
-    if (ok && !ZEVATerrainCache::moveIntoPlace(meshTemp, meshFileName)) {
+    // The mesh file marks a converted tile, so it takes its place last.
+    bool ok = !_colors.empty() && convertOriginalDataToTexture(textureFileName);
+    if (ok && !convertOriginalData(projection, meshFileName)) {
         QFile::remove(textureFileName);
         ok = false;
     }
-    if (!ok) {
-        QFile::remove(meshTemp);
-        QFile::remove(textureTemp);
+    if (!ok)
         logError("ZEVATerrainFile::convertData(): Writing converted terrain files failed: " + meshFileName);
-    }
     return ok;
 }
 
@@ -534,8 +531,6 @@ bool ZEVATerrainFile::convertOriginalData(boost::shared_ptr<const ZEVAGeoProject
 {
     if (!projection || _heightFieldWidth < 2 || _heightFieldHeight < 2)
         return false;
-    if (_cache)
-        _cache->create();
     unsigned int const width = _heightFieldWidth;
     unsigned int const height = _heightFieldHeight;
 
@@ -586,8 +581,11 @@ bool ZEVATerrainFile::convertOriginalData(boost::shared_ptr<const ZEVAGeoProject
     vtkNew<vtkPolyDataWriter> writer;
     writer->SetInputConnection(stripper->GetOutputPort());
     writer->SetFileTypeToBinary();
-    writer->SetFileName(QFile::encodeName(meshFileName).constData());
-    return writer->Write() == 1 && writer->GetErrorCode() == vtkErrorCode::NoError;
+    writer->WriteToOutputStringOn();
+    return writer->Write() == 1 && writer->GetErrorCode() == vtkErrorCode::NoError
+        && ZEVAStagedFile::writeWhole(meshFileName,
+                                      QByteArray::fromRawData(writer->GetOutputString(),
+                                                              static_cast<int>(writer->GetOutputStringLength())));
 }
 
 bool ZEVATerrainFile::convertOriginalDataToTexture(QString const& pngFileName)
@@ -614,9 +612,14 @@ bool ZEVATerrainFile::convertOriginalDataToTexture(QString const& pngFileName)
     vtkNew<vtkPNGWriter> writer;
     writer->SetInputConnection(resample->GetOutputPort());
     writer->SetFileDimensionality(2);
-    writer->SetFileName(QFile::encodeName(pngFileName).constData());
+    writer->WriteToMemoryOn();
     writer->Write();
-    return writer->GetErrorCode() == vtkErrorCode::NoError;
+    vtkUnsignedCharArray* png = writer->GetResult();
+    if (writer->GetErrorCode() != vtkErrorCode::NoError || !png || png->GetNumberOfValues() == 0)
+        return false;
+    char const* bytes = reinterpret_cast<char const*>(png->GetPointer(0));
+    return ZEVAStagedFile::writeWhole(pngFileName,
+                                      QByteArray::fromRawData(bytes, static_cast<int>(png->GetNumberOfValues())));
 }
 
 vtkSmartPointer<vtkPolyData> ZEVATerrainFile::readMesh(QString const& meshFileName) const

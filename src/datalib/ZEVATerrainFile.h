@@ -60,8 +60,8 @@ public:
     QString getBlockName() const;
     void printDebug() const;
 
-    // Writes the mesh file and its texture (meshFileName + ".png") for the projection, each under a
-    // temporary name moved into place; on failure neither file is left behind.
+    // Writes the mesh file and its texture (meshFileName + ".png") for the projection, each through a
+    // staged file that takes its place when complete; on failure neither file is left behind.
     bool convertData(boost::shared_ptr<const ZEVAGeoProjection> projection, QString const& meshFileName);
     void resetConverterData();
     bool createColorData();

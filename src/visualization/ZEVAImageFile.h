@@ -11,15 +11,12 @@ class vtkImageData;
 class ZEVAImageFile
 {
 public:
-    // Writes image as TIFF, PNG or JPEG (any other format value writes PNG, which takes 8-bit pixels
-    // of one to four components) to a hidden temporary file beside path, checks the writer's result
-    // and renames the file into place. True when path now holds the complete picture; on failure
-    // the temporary file is removed, an earlier file at path stays as it was and nothing is logged
-    // (the caller reports it).
+    // Writes image as TIFF, PNG or JPEG (any other format value writes PNG; TIFF and PNG take 8-bit
+    // pixels of one to four components) through a staged file beside path (ZEVAStagedFile), which
+    // takes the place of path only when complete. True when path now holds the complete picture;
+    // on failure nothing is left behind, an earlier file at path stays as it was and nothing is
+    // logged (the caller reports it).
     static bool write(vtkImageData* image, ZEVAExportSettings::OutputFormat format, QString const& path);
-
-    // The hidden temporary name write() uses for path.
-    static QString temporaryPath(QString const& path);
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -529,6 +530,34 @@ TEST_F(TerrainFileTest, UnwritableCacheLeavesNoFileAndLoadsEmpty)
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->GetTexture(), nullptr);
     EXPECT_EQ(t->getElevationAtLocation(ZEVACoordinate(60.5, 24.5)), 0.0);
+}
+
+// A cache folder that others can write: links planted under the files' own names and under
+// names a writer could predict lead elsewhere; the conversion writes through none of them.
+TEST_F(TerrainFileTest, ConversionWritesThroughNoPlantedLink)
+{
+    ZEVATerrainFile::Ptr t = srtm3("N60E024.hgt", flat);
+    QString const mesh = meshPath("shared");
+    QTemporaryDir elsewhere;
+    QString const victim = elsewhere.filePath("victim");
+    ASSERT_TRUE(SampleTerrain::writeFileAtomically(victim, "precious"));
+    QStringList planted = { mesh, mesh + ".png" };
+    // Names made of the process id and a count of the conversions so far.
+    for (int counter = 0; counter < 256; ++counter)
+        for (QString const& name : { mesh, mesh + ".png" })
+            planted << QString("%1.%2-%3.tmp").arg(name).arg(QCoreApplication::applicationPid()).arg(counter);
+    for (QString const& name : planted)
+        ASSERT_TRUE(QFile::link(victim, name)) << name.toStdString();
+
+    ASSERT_TRUE(t->convertData(siteProjection(), mesh));
+
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victimFile.readAll(), "precious");
+    for (QString const& name : { mesh, mesh + ".png" })
+        EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
+    EXPECT_EQ(readMesh(mesh)->GetNumberOfPoints(), 3721);
+    EXPECT_EQ(QImage(mesh + ".png").size(), QSize(256, 256));
 }
 
 TEST_F(TerrainFileTest, BrokenCacheFilesLoadAsAnEmptyUntexturedBlock)

@@ -171,6 +171,33 @@ TEST_F(ExportWindowSnapshotTest, FailedSaveIsReportedAndKeepsTheWindowOpen)
     EXPECT_TRUE(QFileInfo::exists(unicodeName));
 }
 
+// A shared picture folder: links planted under the chosen name and under the name of a fixed
+// staging file lead elsewhere; the save replaces the one and never writes through either.
+TEST_F(ExportWindowSnapshotTest, SaveIntoASharedFolderWritesThroughNoPlantedLink)
+{
+    showStorm();
+    QTemporaryDir out;
+    QTemporaryDir elsewhere;
+    QString const victim = elsewhere.filePath("victim");
+    ASSERT_TRUE(TestEnvironment::writeTextFile(victim, "precious"));
+    QString const name = out.filePath("snap.tiff");
+    ASSERT_TRUE(QFile::link(victim, name));
+    ASSERT_TRUE(QFile::link(victim, out.filePath(".snap.tiff.partial")));
+    ZEVAExportWindowDialog dialog(nullptr, mainWindow.get());
+    ASSERT_TRUE(waitForPreview(dialog));
+    QComboBox* format = dialog.findChild<QComboBox*>("saveFormatCombo");
+    format->setCurrentText("TIFF");
+    QMetaObject::invokeMethod(format, "activated", Q_ARG(int, format->currentIndex()));
+    ZEVAExportWindowDialog::setSaveFileChooser(
+        [&](QWidget*, QString const&, QString const&, QString const&) { return name; });
+
+    ASSERT_TRUE(dialog.saveImage());
+    EXPECT_EQ(TestEnvironment::readTextFile(victim), "precious");
+    EXPECT_FALSE(QFileInfo(name).isSymLink());
+    EXPECT_EQ(QByteArray("II*\0", 4), headOf(name, 4));
+    EXPECT_EQ(QFileInfo(out.filePath(".snap.tiff.partial")).symLinkTarget(), victim);
+}
+
 TEST_F(ExportWindowSnapshotTest, PrintToPdfGivesOneLandscapePageWithThePicture)
 {
     showStorm();

@@ -1,4 +1,5 @@
 // The service end to end: product files dropped into watched directories become image files.
+#include "FileCreationMask.h"
 #include "SampleData.h"
 #include "SampleGrid.h"
 #include "PixelClassification.h"
@@ -29,6 +30,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,20 +324,6 @@ TEST_F(ServiceRun, VelocityEchoShowsNoApproachingFlow)
     EXPECT_LE(withEcho.approaching, without.approaching) << withEcho.receding << " receding";
 }
 
-// Sets the file-creation mask for its lifetime.
-class FileCreationMask
-{
-public:
-    explicit FileCreationMask(mode_t mask)
-        : _previous(::umask(mask))
-    {
-    }
-    ~FileCreationMask() { ::umask(_previous); }
-
-private:
-    mode_t _previous;
-};
-
 TEST_F(ServiceRun, DaemonStartedUnderAnOpenMaskWritesNoWorldWritableFile)
 {
     {
@@ -549,21 +537,40 @@ TEST_F(ServiceRun, SiteNameCannotLeaveTheOutputDirectory)
     EXPECT_EQ(QDir(path("")).entryList(QStringList() << "*.png", QDir::Files), QStringList());
 }
 
+// The largest file size the process may write; a file may not grow past it.
+bool limitFileSize(int pid, rlim_t bytes)
+{
+    rlimit const limit = { bytes, RLIM_INFINITY };
+    return ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
 TEST_F(ServiceRun, FailedWriteKeepsThePreviousPictureAndTheServiceGoesOn)
 {
+    BackgroundOptions options;
+    options.format = "TIFF";
+    options.width = 1900;
+    options.height = 1200;
+    writeBackground(options);
+    // A full disk: the service may write no file past a size limit, which its log stays below and
+    // the picture does not. It ignores the signal such a write raises, as it came ignored from here.
+    auto const previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     startService();
+    std::signal(SIGXFSZ, previousHandler);
     SampleData::SampleProduct sampleFile = volume(moment(0));
-    QString name = "KORPPOO_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + ".png";
+    QString name = "KORPPOO_Z_" + SampleData::productFileName(sampleFile).mid(3, 12) + ".tiff";
     TestEnvironment::writeTextFile(path("images/" + name), "previous picture");
-    // A directory where the temporary image file should go makes the write fail.
-    QDir().mkpath(path("images/." + name + ".partial"));
+    // A job adds some 30 KB to the log; the picture has about 6 MB.
+    ASSERT_TRUE(limitFileSize(_pid, QFileInfo(path("log")).size() + 1024 * 1024));
     deliver(sampleFile, "3d");
     ASSERT_TRUE(waitForLog("E: Writing output failed: " + path("images/" + name))) << log().toStdString();
     ASSERT_TRUE(waitForLog("N: File visualization ignored."));
     EXPECT_FALSE(log().contains("N: File visualized in"));
     EXPECT_EQ(TestEnvironment::readTextFile(path("images/" + name)), "previous picture");
+    EXPECT_EQ(images(), QStringList() << name);
+    EXPECT_TRUE(QDir(path("images")).entryList(QDir::Hidden | QDir::Files).filter(QRegExp("^\\.")).isEmpty());
+    EXPECT_EQ(TestEnvironment::filesHeldOpen(path("images"), _pid), "");
 
-    QDir(path("images/." + name + ".partial")).removeRecursively();
+    ASSERT_TRUE(limitFileSize(_pid, RLIM_INFINITY));
     deliver(volume(moment(5)), "3d");
     ASSERT_TRUE(waitForImages(2)) << log().toStdString();
 }

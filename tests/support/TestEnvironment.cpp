@@ -61,3 +61,14 @@ void TestEnvironment::settle(int ms)
         QThread::msleep(5);
     }
 }
+
+QString TestEnvironment::filesHeldOpen(QString const& dir, qint64 pid)
+{
+    QString const prefix = QDir(dir).canonicalPath() + "/";
+    QDir const descriptors(pid > 0 ? QString("/proc/%1/fd").arg(pid) : QString("/proc/self/fd"));
+    QStringList open;
+    for (QFileInfo const& descriptor : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget().startsWith(prefix))
+            open << descriptor.symLinkTarget();
+    return open.join(' ');
+}

@@ -21,6 +21,9 @@ QString readTextFile(QString const& path);
 // Writes a whole text file, creating missing parent directories.
 bool writeTextFile(QString const& path, QString const& text);
 
+// The files in dir that a process (0: this one) holds open, deleted ones included, joined by blanks.
+QString filesHeldOpen(QString const& dir, qint64 pid = 0);
+
 // The wait for anything a test can observe: runs the event loop and polls the predicate every few
 // milliseconds until it holds, at most timeoutMs. Succeeds as soon as the predicate holds; a failure
 // says how long it waited, e.g. ASSERT_TRUE(waitFor([&] { return done; })).

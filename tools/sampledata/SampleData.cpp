@@ -1,11 +1,10 @@
 #include "SampleData.h"
 
 #include "SampleGrid.h"
+#include "SampleTerrain.h"
 #include "StormModel.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -296,37 +295,6 @@ QByteArray productBytesFrom(SampleProduct const& sampleFile, std::vector<double>
     return productHeader(sampleFile) + encodeSamples(sampleFile, grid, storm, dbz);
 }
 
-// The bytes, then a file size of at least fileSize: the rest is a hole that reads as zeros.
-bool writeBytes(QString const& path, QByteArray const& bytes, QString* error, qint64 fileSize = 0)
-{
-    QFileInfo const info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = "cannot create directory " + info.absolutePath();
-        return false;
-    }
-    // Written under a hidden name and renamed, so that a directory watcher never sees half a file.
-    QString const partial = info.absolutePath() + "/." + info.fileName() + ".part";
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
-        || (fileSize > bytes.size() && !file.resize(fileSize))) {
-        if (error)
-            *error = "cannot write " + partial + ": " + file.errorString();
-        file.close();
-        QFile::remove(partial);
-        return false;
-    }
-    file.close();
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        if (error)
-            *error = "cannot rename " + partial + " to " + path;
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
-}
-
 SampleProduct dataSetProduct(SampleDataSet const& set, QDateTime const& time, int productType, int rawType,
                                  int zPoints)
 {
@@ -428,13 +396,21 @@ QString productFileName(SampleProduct const& sampleFile)
 
 bool writeProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, productBytes(sampleFile), error);
+    return SampleTerrain::writeFileAtomically(path, productBytes(sampleFile), error);
 }
 
 bool writeHollowProductFile(QString const& path, SampleProduct const& sampleFile, QString* error)
 {
     std::int64_t const samples = std::int64_t(sampleFile.xPoints) * sampleFile.yPoints * sampleFile.zPoints;
-    return writeBytes(path, productHeader(sampleFile), error, HEADER_BYTES + samples * itemSizeOf(sampleFile));
+    if (!SampleTerrain::writeFileAtomically(path, productHeader(sampleFile), error))
+        return false;
+    // The samples are a hole that reads as zeros.
+    QFile file(path);
+    if (file.resize(HEADER_BYTES + samples * itemSizeOf(sampleFile)))
+        return true;
+    if (error)
+        *error = "cannot extend " + path + ": " + file.errorString();
+    return false;
 }
 
 QList<BrokenKind> allBrokenKinds()
@@ -517,7 +493,7 @@ QByteArray brokenBytes(BrokenKind kind, SampleProduct const& sampleFile)
 
 bool writeBrokenFile(QString const& path, BrokenKind kind, SampleProduct const& sampleFile, QString* error)
 {
-    return writeBytes(path, brokenBytes(kind, sampleFile), error);
+    return SampleTerrain::writeFileAtomically(path, brokenBytes(kind, sampleFile), error);
 }
 
 bool writeSampleDataSet(SampleDataSet const& set, QStringList* written, QString* error)
@@ -554,7 +530,7 @@ bool writeSampleDataSet(SampleDataSet const& set, QStringList* written, QString*
                               { sri, lowest, set.dir2d } };
         for (Output const& output : outputs) {
             QString const path = QDir(output.dir).filePath(productFileName(output.sampleFile));
-            if (!writeBytes(path, productBytesFrom(output.sampleFile, &output.dbz), error))
+            if (!SampleTerrain::writeFileAtomically(path, productBytesFrom(output.sampleFile, &output.dbz), error))
                 return false;
             if (written)
                 *written << path;

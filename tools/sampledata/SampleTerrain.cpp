@@ -1,8 +1,9 @@
 #include "SampleTerrain.h"
 
+#include "ZEVAStagedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -200,9 +201,9 @@ bool writeFileAtomically(QString const& path, QByteArray const& data, QString* e
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(error, "cannot create the directory of " + path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return fail(error, "cannot write " + path + ": " + file.errorString());
+    QString reason;
+    if (!ZEVAStagedFile::writeWhole(path, data, &reason))
+        return fail(error, "cannot write " + path + ": " + reason);
     return true;
 }
 

@@ -53,7 +53,8 @@ QList<Landmark> sampleLandmarks();
 // The landmark file: INI form, group "LANDMARKS", array "landmarks" numbered from 1.
 QString landmarkFileText(QList<Landmark> const& landmarks);
 
-// Writes data whole under its final name (a temporary file moved into place). False with a reason on failure.
+// Writes data whole under its final name through a hidden staging file, so that a directory
+// watcher never sees half a file. False with a reason on failure.
 bool writeFileAtomically(QString const& path, QByteArray const& data, QString* error = nullptr);
 
 // Writes the SRTM3 tiles of every cell within coverRadiusM of the site (0: the site's cell only)
