@@ -252,8 +252,10 @@ void ZEVAGUI::hideOpacityControls()
 
 void ZEVAGUI::initialize()
 {
+    // Runs once: either the delayed start or a direct call, whichever comes first.
+    if (!_initTimer)
+        return;
     logDebug("ZEVAGUI::initialize() called.");
-    // Called directly, the delayed start must not run it a second time.
     _initTimer->stop();
     _initTimer->deleteLater();
     _initTimer = nullptr;

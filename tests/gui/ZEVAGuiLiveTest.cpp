@@ -92,7 +92,7 @@ TEST_F(ZEVAGuiLiveTest, FilesOfAnotherSiteOrProductAndBrokenFilesChangeNothing)
 // shown volume and its sequence stay, and the viewer neither reads their samples nor builds terrain.
 TEST_F(ZEVAGuiLiveTest, VolumesNoRadarMakesAreRefusedAndTheShownOneStays)
 {
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(10)));
     ZEVADataFrame::CPtr const shown = window->getCurrentDataFrame();
 
@@ -118,7 +118,7 @@ TEST_F(ZEVAGuiLiveTest, VolumesNoRadarMakesAreRefusedAndTheShownOneStays)
     })) << history().join('\n').toStdString();
     EXPECT_TRUE(history().contains("- covers 429496.7 km across, more than 2000 km"));
     EXPECT_TRUE(history().contains("- holds 2000000000 samples, more than 100000000"));
-    settle();
+    TestEnvironment::settle(1500);
     EXPECT_EQ(window->getCurrentDataFrame(), shown);
     EXPECT_EQ(window->label_animFrame->text(), "Frame: 3 / 3");
     EXPECT_EQ(countOf("Updating live data:"), 1) << history().join('\n').toStdString();

@@ -126,9 +126,11 @@ TEST_F(ZEVAGuiStatusTest, FirstStartAsksForDataPaths)
 {
     ZEVAGUI window;
     window.initialize();
+    // A second start, as when the delayed start and a direct call meet, changes nothing.
+    window.initialize();
     checkService(window);
     QStringList lines = history(window);
-    EXPECT_TRUE(lines.contains("Please, set up your data paths."));
+    EXPECT_EQ(lines.count("Please, set up your data paths."), 1);
     EXPECT_TRUE(lines.contains("Background task is stopped"));
     EXPECT_TRUE(window.settings->isChecked());
 }

@@ -247,7 +247,7 @@ TEST_F(ZEVAVisualizationTest, AbortInTwoHalvesWritesAbortsLinesOnce)
     EXPECT_TRUE(visualization->endAbort(QDeadlineTimer(0)));
     visualization->abort();
     // A late report would come through the event loop.
-    TestEnvironment::waitFor([] { return false; }, 300);
+    TestEnvironment::settle(300);
     EXPECT_EQ(0, observer.finished);
     EXPECT_FALSE(visualization->getResults());
     for (QString const& line :

@@ -5,6 +5,7 @@
 #include "StormModel.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
