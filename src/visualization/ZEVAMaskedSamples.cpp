@@ -60,10 +60,10 @@ void fillEdges(T const* raw, int const dims[3], T* filled, unsigned char* validi
     // Exact: 27 samples of at most 65535 sum to far less than 2^24.
     std::vector<float> sums(raw, raw + count);
     std::vector<unsigned char> valid(count);
-    for (vtkIdType id = 0; id < count; ++id)
+    for (vtkIdType id = 0; id < count; ++id) {
         valid[id] = raw[id] != 0 ? 1 : 0;
-    for (vtkIdType id = 0; id < count; ++id)
-        validity[id] = valid[id] ? VALID : 0;
+        validity[id] = raw[id] != 0 ? VALID : 0;
+    }
     sumOfBlock(sums, dims);
     sumOfBlock(valid, dims);
     for (vtkIdType id = 0; id < count; ++id) {
@@ -77,13 +77,7 @@ void fillEdges(T const* raw, int const dims[3], T* filled, unsigned char* validi
 vtkSmartPointer<vtkImageData> imageLike(vtkImageData* geometry)
 {
     vtkSmartPointer<vtkImageData> const image = vtkSmartPointer<vtkImageData>::New();
-    int dims[3];
-    geometry->GetDimensions(dims);
-    image->SetDimensions(dims);
-    image->SetSpacing(geometry->GetSpacing());
-    double first[3];
-    geometry->GetPoint(0, first);
-    image->SetOrigin(first);
+    image->CopyStructure(geometry);
     return image;
 }
 
@@ -147,7 +141,7 @@ ZEVAMaskedSamples::ZEVAMaskedSamples(vtkImageData* raw)
     raw->GetDimensions(dims);
     switch (rawScalars->GetDataType()) {
         vtkTemplateMacro(fillEdges(static_cast<VTK_TT const*>(rawScalars->GetVoidPointer(0)), dims,
-                                        static_cast<VTK_TT*>(filled->GetVoidPointer(0)), validity->GetPointer(0)));
+                                   static_cast<VTK_TT*>(filled->GetVoidPointer(0)), validity->GetPointer(0)));
     }
     _samples->GetPointData()->SetScalars(filled);
     _samples->GetPointData()->AddArray(validity);
@@ -156,7 +150,8 @@ ZEVAMaskedSamples::ZEVAMaskedSamples(vtkImageData* raw)
 void ZEVAMaskedSamples::drawVolume(vtkVolumeMapper* mapper, vtkVolumeProperty* property) const
 {
     vtkDataArray* const filled = _samples->GetPointData()->GetScalars();
-    vtkUnsignedCharArray* const validity = vtkUnsignedCharArray::SafeDownCast(_samples->GetPointData()->GetArray(VALIDITY));
+    vtkUnsignedCharArray* const validity =
+        vtkUnsignedCharArray::SafeDownCast(_samples->GetPointData()->GetArray(VALIDITY));
     vtkIdType const count = filled->GetNumberOfTuples();
     std::vector<double> const opacity = opacities(property->GetScalarOpacity(0), filled->GetRange()[1]);
     vtkSmartPointer<vtkUnsignedShortArray> const keyed = vtkSmartPointer<vtkUnsignedShortArray>::New();

@@ -23,8 +23,8 @@ public:
     // raw: image data of raw samples, 0 for no data.
     explicit ZEVAMaskedSamples(vtkImageData* raw);
 
-    // The filled samples, of the raw scalar type, with an array of the validity (255 data, 0 no
-    // data) beside them; in the raw samples' place, their grid starting at index 0.
+    // The filled samples, of the raw scalar type and on the raw samples' grid, with an array of the
+    // validity (255 data, 0 no data) beside them.
     vtkImageData* samples() const { return _samples; }
 
     // Gives the mapper a volume of two components: the filled sample, which the property's colour

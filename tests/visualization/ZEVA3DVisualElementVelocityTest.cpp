@@ -17,8 +17,6 @@
 #include <vtkLight.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPointData.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
 #include <vtkProp3DCollection.h>
 #include <vtkPropAssembly.h>
 #include <vtkRenderWindow.h>
@@ -218,7 +216,8 @@ vtkGenericRenderWindowInteractor* ZEVA3DVisualElementVelocityTest::interactor = 
 // the faster core does.
 TEST_F(ZEVA3DVisualElementVelocityTest, EchoOfRecedingFlowShowsNoApproachingFlow)
 {
-    for (ZEVAProductSettings::RenderingType const mode : { ZEVAProductSettings::VOLUME, ZEVAProductSettings::SURFACE }) {
+    for (ZEVAProductSettings::RenderingType const mode :
+         { ZEVAProductSettings::VOLUME, ZEVAProductSettings::SURFACE }) {
         for (Resolution const& resolution : RESOLUTIONS) {
             QString const name = QString("velocity-%1-%2")
                                      .arg(mode == ZEVAProductSettings::VOLUME ? "volume" : "surface")

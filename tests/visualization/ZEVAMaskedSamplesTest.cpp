@@ -176,8 +176,9 @@ TEST(ZEVAMaskedSamplesTest, VolumeOpacityEndsHalfWayToNoData)
         double opacity;
     };
     // The no-data samples next to the data take the means 200, 160 and 120.
-    Case const cases[] = { { Index(2, 2, 2), 200.0, 0.6 }, { Index(3, 2, 2), 120.0, 0.28 }, { Index(1, 2, 2), 200.0, 0.0 },
-                           { Index(4, 1, 1), 120.0, 0.0 }, { Index(2, 3, 2), 160.0, 0.0 }, { Index(0, 0, 0), 0.0, 0.0 } };
+    Case const cases[] = { { Index(2, 2, 2), 200.0, 0.6 }, { Index(3, 2, 2), 120.0, 0.28 },
+                           { Index(1, 2, 2), 200.0, 0.0 }, { Index(4, 1, 1), 120.0, 0.0 },
+                           { Index(2, 3, 2), 160.0, 0.0 }, { Index(0, 0, 0), 0.0, 0.0 } };
     for (Case const& c : cases) {
         EXPECT_EQ(c.value, at(volume, c.index)) << std::get<0>(c.index) << std::get<1>(c.index) << std::get<2>(c.index);
         EXPECT_NEAR(c.opacity, opacityAt(c.index), 1e-4) << std::get<0>(c.index) << std::get<1>(c.index);
