@@ -30,13 +30,8 @@ int main(int argc, char** argv)
     if (app.init() < 0)
         return app.initFailed() ? 1 : 0;
 
-    QString user;
-    if (app.optionPresent("user"))
-        user = app.getOptionValue("user");
-    if (!user.isEmpty() && hasSettingsDirectory(user))
-        ZEVAConfig::changeUser(user);
-    if (user.isEmpty())
-        user = ZEVAApplication::getLoginUser();
+    QString const user = app.optionPresent("user") ? ZEVAConfig::useSettingsOf(app.getWholeOptionValue("user"))
+                                                   : ZEVAApplication::getLoginUser();
 
     int result = 0;
     {
