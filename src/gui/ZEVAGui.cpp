@@ -269,6 +269,9 @@ void ZEVAGUI::hideOpacityControls()
 
 void ZEVAGUI::initialize()
 {
+    // Runs once: from the delayed start or a direct call, whichever comes first.
+    if (!_initTimer)
+        return;
     logDebug("ZEVAGUI::initialize() called.");
     // Called directly, the delayed start must not run it a second time.
     _initTimer->stop();
@@ -283,6 +286,11 @@ void ZEVAGUI::initialize()
     updateBusyState();
     _splash.hide();
     if (_generalSettings->get3DDir().isEmpty()) {
+        QString const unreadable = ZEVAConfig::unreadableSettingsFile();
+        if (!unreadable.isEmpty()) {
+            ZEVALog::Instance()->logHistory(tr("The settings file cannot be read:"));
+            ZEVALog::Instance()->logHistory("- " + unreadable);
+        }
         ZEVALog::Instance()->logHistory(tr("Please, set up your data paths."));
         _settingsDialog->show();
         settings->setChecked(true);
