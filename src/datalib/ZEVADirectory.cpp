@@ -368,6 +368,11 @@ void ZEVADirTop::addToAllLevels(ZEVAFile::CPtr file)
     ZEVALog::Instance()->logDebug("Adding to directory file " + QStringList({site, product, configuration, time}).join("."));
     ZEVAFile::CPtr const noFile;
     addChild(site, noFile)->addChild(product, noFile)->addChild(configuration, noFile)->addChild(time, file);
+    fileIndexed(*file);
+}
+
+void ZEVADirTop::fileIndexed(ZEVAFile const&) const
+{
 }
 
 int ZEVADirTop::addFile(QString const& name)
@@ -642,6 +647,14 @@ ZEVA3DTop::ZEVA3DTop(QString const& path)
 bool ZEVA3DTop::filter(ZEVAFile::CPtr file) const
 {
     return file && file->getProduct() == CAPPI_PRODUCT && file->getDimensions() == 3;
+}
+
+// Such a volume is indexed under an empty configuration, which no display name fits.
+void ZEVA3DTop::fileIndexed(ZEVAFile const& file) const
+{
+    if (file.getConfiguration().isEmpty())
+        ZEVALog::Instance()->logError("Volume of an unknown data type, indexed without a configuration: "
+                                      + file.getPath());
 }
 
 ZEVAFileLeaf::Ptr ZEVA3DTop::findBestMatching3DFile(ZEVAFileLeaf::CPtr file3d, QString const& configurationPattern,

@@ -188,6 +188,8 @@ public:
     QStringList findAllMatchingProducts(ZEVAFileLeaf::CPtr leaf, int windowSecs, bool withConfiguration) const;
 
 protected:
+    // Told of every file that addToAllLevels entered.
+    virtual void fileIndexed(ZEVAFile const& file) const;
     // The best partner of t among the window's candidates.
     ZEVAFileLeaf::Ptr findBestMatch(QString const& site, QString const& productPattern,
                                     QString const& configurationPattern, QDateTime const& t,
@@ -222,6 +224,10 @@ public:
     // The volume of the 2D leaf's site, of a matching configuration, nearest in time.
     ZEVAFileLeaf::Ptr find3DFileMatching2DFile(ZEVAFileLeaf::CPtr file2d, QString const& configurationPattern,
                                                int windowSecs) const;
+
+protected:
+    // A volume of a data type without a configuration letter is logged as it enters the index.
+    void fileIndexed(ZEVAFile const& file) const override;
 };
 
 // Index of the 2D product directory: single-level products of a known product type.

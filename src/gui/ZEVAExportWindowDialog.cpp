@@ -82,7 +82,12 @@ ZEVAExportWindowDialog::~ZEVAExportWindowDialog()
     // A copy still running is ended here; its result no longer reaches the window.
     _copyProcess->disconnect(this);
     _exportSettings.save();
-    _parentInterface->getCurrentRenderer()->render();
+    // The main view's standing state: the compass, never the legend or the colour bar.
+    ZEVARenderer::Ptr const renderer = _parentInterface->getCurrentRenderer();
+    renderer->toggleCompass(true);
+    renderer->toggleLegend(false);
+    renderer->toggleColorScale(false);
+    renderer->render();
 }
 
 void ZEVAExportWindowDialog::setSaveFileChooser(SaveFileChooser const& chooser)

@@ -268,6 +268,11 @@ void ZEVAGUI::initialize()
     updateBusyState();
     _splash.hide();
     if (_generalSettings->get3DDir().isEmpty()) {
+        QString const unreadable = ZEVAConfig::unreadableSettingsFile();
+        if (!unreadable.isEmpty()) {
+            ZEVALog::Instance()->logHistory(tr("The settings file cannot be read:"));
+            ZEVALog::Instance()->logHistory("- " + unreadable);
+        }
         ZEVALog::Instance()->logHistory(tr("Please, set up your data paths."));
         _settingsDialog->show();
         settings->setChecked(true);

@@ -62,13 +62,14 @@ void ZEVAGUI::fileOpen3DData()
             }
             if (leaf) {
                 loadArchiveSequence(leaf, selectedProduct2d());
+                updateData(_animation->getCurrentDataFrame());
+                toggleLiveMode(false);
             } else {
+                // The mode and what is shown stay as they were.
                 logHistory(tr("Selected data not available anymore:"));
                 logHistory("- " + dialog.getSite() + "/" + dialog.getProduct() + "/" + dialog.getConfiguration()
                            + "/" + dialog.getTime());
             }
-            updateData(_animation->getCurrentDataFrame());
-            toggleLiveMode(false);
         }
     }
     logDebug("ZEVAGUI::fileOpen3DData() finished.");
@@ -140,9 +141,7 @@ void ZEVAGUI::updateLiveMode()
 
             _generalSettings->setLiveSite(site);
             _generalSettings->setLiveProduct3d(ZEVASelectionLists::productString(product, configuration));
-            // No 2D product yet is no choice: the stored one stays preferred for when one arrives.
-            if (!product2d.isEmpty())
-                _generalSettings->setLiveProduct2d(product2d);
+            _generalSettings->setLiveProduct2d(product2d);
             if (!_generalSettings->save())
                 ZEVALog::Instance()->logError("ZEVAGUI::updateLiveMode(): live selection could not be saved.");
 

@@ -107,13 +107,16 @@ void ZEVAGUI::applyProductInfo()
     ZEVAProductSettings::Ptr shown = _dataFrame ? _dataFrame->getProductSettings() : ZEVAProductSettings::Ptr();
     QStringList reasons;
     if (shown && shown->hasChanged(edited, &reasons)) {
-        ZEVALog::Instance()->logStatus(tr("Product settings applied.."), STATUS_SECONDS);
-        ZEVALog::Instance()->logHistory(tr("Product settings applied:"));
-        ZEVALog::Instance()->logHistory(reasons);
-        if (!edited->save())
+        // The frames reload their settings from the file: without a good save nothing would change.
+        if (!edited->save()) {
             ZEVALog::Instance()->logHistory(tr("Product settings could not be saved."));
-        _animation->updateProductSettings();
-        updateVisualization(false);
+        } else {
+            ZEVALog::Instance()->logStatus(tr("Product settings applied.."), STATUS_SECONDS);
+            ZEVALog::Instance()->logHistory(tr("Product settings applied:"));
+            ZEVALog::Instance()->logHistory(reasons);
+            _animation->updateProductSettings();
+            updateVisualization(false);
+        }
     } else {
         ZEVALog::Instance()->logStatus(tr("No changes to apply.."), STATUS_SECONDS);
     }

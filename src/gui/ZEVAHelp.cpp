@@ -25,8 +25,10 @@ ZEVAHelp::ZEVAHelp(QWidget* parent)
 {
     ZEVALog::Instance()->logDebug("Create help menu");
     QSettings settings(ZEVAApplication::ORGANIZATION_NAME, "ZEVA3D");
-    // With --user the file may be another account's: its commands must not run as the operator.
-    QString const foreignSource = isOwnedByOperator(settings.fileName()) ? QString() : settings.fileName();
+    // With --user the file is another account's: its commands must not run as the operator. Its
+    // owner alone does not tell, since the operator may have written the file.
+    bool const foreign = ZEVAConfig::usesAnotherAccount() || !isOwnedByOperator(settings.fileName());
+    QString const foreignSource = foreign ? settings.fileName() : QString();
     settings.beginGroup(ZEVAConfig::HELP_GROUP);
     int const count = settings.beginReadArray(HELP_ITEMS);
     ZEVALog::Instance()->logDebug("   ... found  " + QString::number(count) + " help items");

@@ -216,7 +216,10 @@ void ZEVAProductInformationDialog::showSurfaces(ZEVAProductSettings::SurfaceParC
 
 void ZEVAProductInformationDialog::applyAction()
 {
-    if (saveConfiguration())
+    saveConfiguration();
+    // The record of a shown product reaches the main window even when this save failed: it saves
+    // the record itself and tells the operator whether that worked.
+    if (hasGroup(_settings))
         emit applyChanges();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 namespace {
 
 QString const PRODUCT_SEPARATOR = " - ";
@@ -163,9 +165,19 @@ QStringList ZEVASelectionLists::productsOf(QString const& site, bool withConfigu
     return reader.index()->findAllMatchingProducts(shown3d(), _settings->getTimeWindow(), withConfiguration);
 }
 
+// A volume of a data kind without a configuration letter cannot be named or chosen: not listed.
 QStringList ZEVASelectionLists::productStrings3d(QString const& site, bool* listed) const
 {
-    return productsOf<ZEVADataStore::Dir3dReader>(site, true, listed);
+    QStringList products = productsOf<ZEVADataStore::Dir3dReader>(site, true, listed);
+    products.erase(std::remove_if(products.begin(), products.end(),
+                                  [](QString const& productString) {
+                                      QString product;
+                                      QString configuration;
+                                      splitProductString(productString, &product, &configuration);
+                                      return configuration.isEmpty();
+                                  }),
+                   products.end());
+    return products;
 }
 
 QStringList ZEVASelectionLists::productNames2d(QString const& site, bool* listed) const

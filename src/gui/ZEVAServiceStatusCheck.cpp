@@ -11,6 +11,8 @@
 
 namespace {
 const QString INVALID_COMMAND = "INVALID";
+// Logged for a command that could not start or crashed.
+const int NO_EXIT_CODE = -1;
 }
 
 ZEVAServiceStatusCheck::ZEVAServiceStatusCheck(QObject* parent, int timeoutMs)
@@ -56,7 +58,7 @@ bool ZEVAServiceStatusCheck::start()
     connect(_process, &ZEVAChildProcess::finished, this, &ZEVAServiceStatusCheck::onFinished);
     // A command that cannot start counts as a service that does not run.
     if (!_process->start(ZEVAApplication::serviceCommand, { ZEVAApplication::BG_SERVICE_NAME, "status" })) {
-        finish(false);
+        finish(NO_EXIT_CODE);
         return true;
     }
     _timeout->start(_timeoutMs);
@@ -66,15 +68,15 @@ bool ZEVAServiceStatusCheck::start()
 void ZEVAServiceStatusCheck::onFinished(int exitCode, bool exitedNormally)
 {
     // A command that crashed has no exit code: not running.
-    finish(exitedNormally && exitCode == 0);
+    finish(exitedNormally ? exitCode : NO_EXIT_CODE);
 }
 
-void ZEVAServiceStatusCheck::finish(bool running)
+void ZEVAServiceStatusCheck::finish(int exitCode)
 {
     ZEVALog::Instance()->logDebug("Service status check: " + ZEVAApplication::BG_SERVICE_NAME + " -> "
-                                  + (running ? QString("running") : QString("not running")));
+                                  + QString::number(exitCode));
     dropProcess();
-    emit stateChecked(stateOf(running));
+    emit stateChecked(stateOf(exitCode == 0));
 }
 
 void ZEVAServiceStatusCheck::onTimeout()

@@ -42,7 +42,7 @@ private slots:
 private:
     static QString locateServiceCommand();
     void dropProcess();
-    void finish(bool running);
+    void finish(int exitCode);
 
     int _timeoutMs;
     ZEVAChildProcess* _process;

@@ -31,13 +31,8 @@ int main(int argc, char** argv)
     if (app.init() < 0)
         return app.initFailed() ? 1 : 0;
 
-    QString user;
-    if (app.optionPresent("user"))
-        user = app.getOptionValue("user");
-    if (!user.isEmpty() && hasSettingsDirectory(user))
-        ZEVAConfig::changeUser(user);
-    if (user.isEmpty())
-        user = ZEVAApplication::getLoginUser();
+    QString const user = app.optionPresent("user") ? ZEVAConfig::useSettingsOf(app.getWholeOptionValue("user"))
+                                                   : ZEVAApplication::getLoginUser();
 
     // Outlives the window, so that a signal during its shut-down waits in the pipe instead of ending
     // the process before the state is saved.

@@ -12,7 +12,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QString ZEVAConfig::VALUE_DEFAULT = "Default";
 const QString ZEVAConfig::VALUE_CUSTOM = "Custom";
@@ -71,6 +76,44 @@ const int COPY_TIMEOUT_MS = 30000;
 // Guards the creation of the instance, whose first use may come from any thread.
 QMutex instanceMutex;
 
+struct FileOwnership
+{
+    bool exists = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+FileOwnership ownershipOf(QString const& fileName)
+{
+    FileOwnership ownership;
+    struct stat status;
+    if (::stat(QFile::encodeName(fileName).constData(), &status) == 0) {
+        ownership.exists = true;
+        ownership.owner = status.st_uid;
+        ownership.group = status.st_gid;
+        ownership.mode = status.st_mode & 07777;
+    }
+    return ownership;
+}
+
+// A save replaces the file by a new one of the writing process. Another account's file (with
+// --user) gets its owner, group and mode back, so that the account can still write it.
+void restoreOwnership(QString const& fileName, FileOwnership const& before)
+{
+    FileOwnership const after = ownershipOf(fileName);
+    if (!before.exists || !after.exists)
+        return;
+    QByteArray const path = QFile::encodeName(fileName);
+    if ((after.owner != before.owner || after.group != before.group)
+        && ::chown(path.constData(), before.owner, before.group) != 0)
+        ZEVALog::Instance()->logError("Could not give the settings file " + fileName + " back to its owner (uid "
+                                      + QString::number(before.owner) + "): " + QString::fromLocal8Bit(strerror(errno)));
+    if (ownershipOf(fileName).mode != before.mode && ::chmod(path.constData(), before.mode) != 0)
+        ZEVALog::Instance()->logError("Could not restore the mode of the settings file " + fileName + ": "
+                                      + QString::fromLocal8Bit(strerror(errno)));
+}
+
 } // namespace
 
 ZEVAConfig* ZEVAConfig::instance()
@@ -110,8 +153,11 @@ bool ZEVAConfig::release()
 {
     bool written = true;
     if (_settings) {
+        QString const fileName = _settings->fileName();
+        FileOwnership const before = ownershipOf(fileName);
         _settings->sync();
         written = _settings->status() == QSettings::NoError;
+        restoreOwnership(fileName, before);
         delete _settings;
         _settings = nullptr;
     }
@@ -149,6 +195,15 @@ bool ZEVAConfig::copy(QString const& destinationDirectory)
     return success;
 }
 
+QString ZEVAConfig::unreadableSettingsFile()
+{
+    QSettings* settings = instance()->get();
+    QString const fileName = QFileInfo(settings->fileName()).absoluteFilePath();
+    bool const unreadable = settings->status() == QSettings::AccessError;
+    instance()->release();
+    return unreadable ? fileName : QString();
+}
+
 QString ZEVAConfig::getSettingsPath()
 {
     QString directory = QFileInfo(QSettings().fileName()).absolutePath();
@@ -162,11 +217,13 @@ void ZEVAConfig::changeUser(QString const& user)
 {
     QString root = getSettingsPath();
     instance()->_rememberedRoot = root;
+    instance()->_rememberedAccount = instance()->_account;
     ZEVALog::Instance()->logDebug("Remember settings path: " + root);
     QString home = ZEVAApplication::getUserHomeDirectory(user);
     if (home.isEmpty())
         return;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + "/.config");
+    instance()->_account = user;
 }
 
 void ZEVAConfig::restoreUser()
@@ -175,7 +232,26 @@ void ZEVAConfig::restoreUser()
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
+    instance()->_account = instance()->_rememberedAccount;
     ZEVALog::Instance()->logDebug("Restored settings path to: " + root);
+}
+
+QString ZEVAConfig::useSettingsOf(QString const& user)
+{
+    if (!ZEVAApplication::isAccount(user)) {
+        ZEVALog::Instance()->logError("Option user: \"" + user + "\" names no account; the settings of the login account "
+                                      + ZEVAApplication::getLoginUser() + " are used");
+        return ZEVAApplication::getLoginUser();
+    }
+    if (QFileInfo(ZEVAApplication::getUserSettingsDirectory(user)).isDir())
+        changeUser(user);
+    return user;
+}
+
+bool ZEVAConfig::usesAnotherAccount()
+{
+    QString const account = instance()->_account;
+    return !account.isEmpty() && account != ZEVAApplication::getLoginUser();
 }
 
 QString ZEVAConfig::defaultValueTranslated()

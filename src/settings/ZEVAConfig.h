@@ -80,9 +80,19 @@ public:
     // Copies the settings file into destinationDirectory with cp; true when cp succeeded.
     bool copy(QString const& destinationDirectory);
 
+    // The settings file in force when it exists but cannot be read (its settings then read as
+    // defaults); empty otherwise.
+    static QString unreadableSettingsFile();
+
     static QString getSettingsPath();
     static void changeUser(QString const& user);
     static void restoreUser();
+    // Points the process at the settings of the account the viewer's user option names, when it is
+    // an account of the user database with a settings directory. Any other name is logged and the
+    // login account's settings stay. Returns the account whose settings the run uses.
+    static QString useSettingsOf(QString const& user);
+    // True while the settings in force are those of an account other than the login account.
+    static bool usesAnotherAccount();
     static QString defaultValueTranslated();
 
 private:
@@ -94,6 +104,10 @@ private:
     QSettings* _settings;
     QMutex _mutex;
     QString _rememberedRoot;
+    // The account of the settings in force (empty: the process's own root) and the one before the
+    // last changeUser().
+    QString _account;
+    QString _rememberedAccount;
 };
 
 #endif

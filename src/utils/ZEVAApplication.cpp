@@ -163,15 +163,31 @@ bool ZEVAApplication::optionPresent(QString const& name) const
 
 QString ZEVAApplication::getOptionValue(QString const& name) const
 {
-    QString result;
+    QString argumentName;
+    QString value;
+    int const index = valueArgumentIndex(name);
+    if (index > 0)
+        optionNameAndValue(_arguments.at(index), argumentName, value);
+    return value;
+}
+
+QString ZEVAApplication::getWholeOptionValue(QString const& name) const
+{
+    int const index = valueArgumentIndex(name);
+    return index > 0 ? _arguments.at(index).section('=', 1) : QString();
+}
+
+int ZEVAApplication::valueArgumentIndex(QString const& name) const
+{
+    int found = -1;
     for (int i = 1; i < _arguments.size(); ++i) {
         QString argumentName;
         QString value;
         if (isOptionArgument(_arguments.at(i)) && optionNameAndValue(_arguments.at(i), argumentName, value)
             && argumentName == name)
-            result = value;
+            found = i;
     }
-    return result;
+    return found;
 }
 
 void ZEVAApplication::optionValue(QString const& name, int& value, int defaultValue, int min, int max) const
@@ -309,8 +325,9 @@ void ZEVAApplication::installTranslators()
 
     _appTranslator = new QTranslator(this);
     bool loaded = false;
+    // Only a regular file is taken as a translation file, not a directory named like the language.
     QFileInfo file(language);
-    if (!language.isEmpty() && file.exists()) {
+    if (!language.isEmpty() && file.isFile()) {
         if (file.suffix() == "qm")
             loaded = _appTranslator->load(file.completeBaseName(), file.absolutePath());
         else
@@ -442,13 +459,30 @@ QString ZEVAApplication::getUserHomeDirectory(QString const& user)
         ZEVALog::Instance()->logNotice("  - default home directory is " + fallback);
         return fallback;
     }
-    QString content = QString::fromLocal8Bit(database.readAll());
+    QString const home = homeInUserDatabase(QString::fromLocal8Bit(database.readAll()), user);
+    return home.isEmpty() ? fallback : home;
+}
+
+bool ZEVAApplication::isAccount(QString const& user)
+{
+    // Such a name could not stand in the database's first field, or would reach into a path.
+    static QRegExp const notInAName("[/:\\s]");
+    if (user.isEmpty() || user.contains(notInAName))
+        return false;
+    QFile database(userDatabasePath);
+    if (!database.open(QIODevice::ReadOnly))
+        return false;
+    return !homeInUserDatabase(QString::fromLocal8Bit(database.readAll()), user).isEmpty();
+}
+
+QString ZEVAApplication::homeInUserDatabase(QString const& content, QString const& user)
+{
     QRegExp entry("^" + QRegExp::escape(user) + ":[^:]+:[^:]*:[^:]+:[^:]*:([^:\\n]+)");
     for (QString const& line : content.split('\n')) {
         if (entry.indexIn(line) == 0)
             return entry.cap(1);
     }
-    return fallback;
+    return QString();
 }
 
 QString ZEVAApplication::getUserSettingsDirectory(QString const& user)

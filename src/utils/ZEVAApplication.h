@@ -35,6 +35,8 @@ public:
     int optionIndex(QString const& name) const;
     bool optionPresent(QString const& name) const;
     QString getOptionValue(QString const& name) const;
+    // The whole text after the '=' of the argument getOptionValue reads, blanks and all.
+    QString getWholeOptionValue(QString const& name) const;
     void optionValue(QString const& name, int& value, int defaultValue, int min, int max) const;
     void optionValue(QString const& name, QString& value, QString const& defaultValue) const;
     bool checkOptions() const;
@@ -61,6 +63,9 @@ public:
 
     static QString getUserHomeDirectory(QString const& user);
     static QString getUserSettingsDirectory(QString const& user);
+    // True when the user database has an entry of exactly this name; never for a name with a '/',
+    // a ':' or a blank.
+    static bool isAccount(QString const& user);
     static QString getSystemConfigurationDirectory();
     static bool getDiskSpace(QString const& directory, int& totalMb, int& availableMb);
     static bool isServiceRunning(QString const& name);
@@ -80,6 +85,10 @@ private:
     Q_DISABLE_COPY(ZEVAApplication)
 
     static QString lookUpServiceCommand();
+    // The home field of the user's entry in the database's text; empty without an entry.
+    static QString homeInUserDatabase(QString const& content, QString const& user);
+    // The last argument that carries the option with a value; -1 when none does.
+    int valueArgumentIndex(QString const& name) const;
     void handleSignal(QSocketNotifier* notifier, int fd);
 
     int _daemon;

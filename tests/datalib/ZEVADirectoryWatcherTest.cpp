@@ -172,7 +172,7 @@ TEST_F(ZEVADirectoryWatcherTest, FilesArrivingThroughoutABurstArriveEachExactlyO
     bool allArrived = TestEnvironment::waitFor([&] { return !writing && recorder.added.size() >= fileCount; }, 20000);
     writer.join();
     ASSERT_TRUE(allArrived) << recorder.added.size();
-    settle(1500);
+    TestEnvironment::settle(1500);
     EXPECT_EQ(sorted(recorder.added), sorted(written));
     EXPECT_TRUE(recorder.removed.isEmpty());
     EXPECT_EQ(leafCount(watcher), fileCount);
@@ -280,7 +280,7 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryRemovedAndMovedInAgainIsWatchedAgainWi
     // still missing), logged once.
     TestEnvironment::settle(500);
     int passes = countLines(log, " has changed (") + countLines(log, "--- WAKE UP --");
-    TestEnvironment::settle(3 * ZEVADirectoryWatcher::MISSING_DIRECTORY_POLL_MS);
+    TestEnvironment::settle(3 * ZEVADirectoryWatcher::DIRECTORY_POLL_MS);
     EXPECT_EQ(countLines(log, " has changed (") + countLines(log, "--- WAKE UP --"), passes);
     EXPECT_EQ(countLines(log, "DIRECTORY MISSING, WAITING FOR IT: " + _dir), 1);
 
@@ -350,10 +350,10 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesIt
         TestLogCapture log;
         ZEVADirectoryWatcher watcher(dir, ZEVADirectoryWatchData::TYPE_3D);
         WatcherRecorder recorder(watcher);
-        settle(300);
+        TestEnvironment::settle(300);
 
         ASSERT_TRUE(QDir().rename(dir, archive));
-        settle(c.pauseMs);
+        TestEnvironment::settle(c.pauseMs);
         if (c.pauseMs > 0) {
             EXPECT_EQ(recorder.removed, QStringList{first});
             EXPECT_EQ(leafCount(watcher), 0);
@@ -371,12 +371,12 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesIt
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
 
         // Watched again: a file written later arrives; the archived directory is no longer watched.
-        settle(1500);
+        TestEnvironment::settle(1500);
         if (!c.movedBack)
             writeProduct(archive, volumeSample(8));
         expectedAdded << writeProduct(dir, volumeSample(10));
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
-        settle(1500);
+        TestEnvironment::settle(1500);
         EXPECT_EQ(recorder.added, expectedAdded);
         EXPECT_EQ(recorder.removed, c.movedBack && c.pauseMs == 0 ? QStringList() : QStringList{first});
         EXPECT_EQ(leafCount(watcher), 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -176,4 +177,21 @@ TEST(TranslationTest, LanguageOptionLoadsTheFinnishTranslations)
             << err.toStdString();
         EXPECT_EQ(err.contains("E: Could not locate Qt translation: " + c.language), !c.qtFound) << err.toStdString();
     }
+}
+
+// A directory in the working directory that is named like the language is no translation file.
+TEST(TranslationTest, DirectoryNamedLikeTheLanguageIsNoTranslationFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("fi"));
+    QString const previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QString err;
+    int const status = TestEnvironment::runProgram(ZEVAVOLUMER_PATH, { "--language=fi", "--version" }, nullptr, &err,
+                                                   30000, { "QT_QPA_PLATFORM=offscreen" });
+    QDir::setCurrent(previous);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(err.contains("Invalid translation file")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Could not locate application translation")) << err.toStdString();
 }

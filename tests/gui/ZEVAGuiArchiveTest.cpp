@@ -70,15 +70,22 @@ TEST_F(ZEVAGuiArchiveTest, OpenShowsTheChosenVolumeInArchiveModeAndCloseEmptiesT
     EXPECT_EQ(window->label_dataId->text(), "(No data loaded)");
 }
 
-TEST_F(ZEVAGuiArchiveTest, CancelledOrVanishedChoiceKeepsAConsistentState)
+TEST_F(ZEVAGuiArchiveTest, CancelledChoiceChangesNothing)
 {
     openWindow();
     chooseInSelector(at(20), false);
     window->fileOpen3DData();
     EXPECT_FALSE(window->getCurrentDataFrame());
     EXPECT_FALSE(history().contains("Loading archive data:"));
+}
 
-    // The chosen file left the directory while the selector was open.
+// The chosen file leaves the directory while the selector is open: the history says so, and the
+// mode and the volume shown stay.
+TEST_F(ZEVAGuiArchiveTest, VanishedChoiceKeepsTheModeAndWhatIsShown)
+{
+    storeSettings(true, 0, 1);
+    startViewer();
+    ASSERT_TRUE(waitUntilShown(at(30))) << history().join('\n').toStdString();
     window->runDataSelection = [&](ZEVADataSelectionDialog& dialog) {
         EXPECT_TRUE(QFile::remove(paths.at(4)));
         EXPECT_TRUE(waitForIndex(window->dataStore(), paths.at(4), false));
@@ -88,10 +95,17 @@ TEST_F(ZEVAGuiArchiveTest, CancelledOrVanishedChoiceKeepsAConsistentState)
         dialog._time = at(20).toString("yyMMddhhmmss");
         return int(QDialog::Accepted);
     };
+    ASSERT_TRUE(waitUntilIdle());
+    ZEVADataFrame::CPtr const shown = window->getCurrentDataFrame();
     window->fileOpen3DData();
-    EXPECT_TRUE(history().contains("Selected data not available anymore:"));
-    EXPECT_FALSE(window->getCurrentDataFrame());
-    EXPECT_EQ(window->comboBox_liveMode->currentIndex(), 1);
+    QStringList const lines = history();
+    EXPECT_TRUE(lines.contains("Selected data not available anymore:"));
+    EXPECT_TRUE(lines.contains("- KORPPOO/CAPPI/Z/" + at(20).toString("yyMMddhhmmss")));
+    EXPECT_FALSE(lines.contains("Changed to archive mode."));
+    EXPECT_TRUE(window->getCurrentGeneralSettings()->isLiveMode());
+    EXPECT_EQ(window->comboBox_liveMode->currentIndex(), 0);
+    EXPECT_EQ(window->getCurrentDataFrame(), shown);
+    EXPECT_EQ(window->visualizationsInProgress(), 0);
     EXPECT_FALSE(window->isBusy());
 }
 

@@ -1,6 +1,10 @@
 // The main window in live mode on the X display: what it shows as product files come and go.
 #include "ZEVAGuiLiveTestSupport.h"
 
+#include "TestLogCapture.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -153,27 +157,57 @@ TEST_F(ZEVAGuiLiveTest, FirstVolumeOfTheStoredSiteIsShownAtOnce)
     EXPECT_EQ(window->comboBox_radarSite->currentText(), SITE);
 }
 
-TEST_F(ZEVAGuiLiveTest, FirstTwoDimensionalProductOfTheStoredChoiceIsTakenUp)
+TEST_F(ZEVAGuiLiveTest, LiveUpdateStoresTheTwoDimensionalChoiceEvenWhenNoneIsListed)
 {
+    write2d(at(10), SITE, SampleData::PRODUCT_MAX);
+    write2d(at(10), SITE, SampleData::PRODUCT_SRI);
     {
         ZEVAGeneralSettings settings;
-        settings.load();
-        settings.setLiveProduct2d("MAX");
+        settings.setLiveProduct2d("SRI");
         ASSERT_TRUE(settings.save());
     }
     openWindow();
-    ASSERT_TRUE(waitUntilShown(at(10)));
-    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "");
-
-    write2d(at(10));
     ASSERT_TRUE(TestEnvironment::waitFor([&] {
         ZEVADataFrame::CPtr const frame = window->getCurrentDataFrame();
         return frame && frame->getData2d() && !window->isBusy();
     })) << history().join('\n').toStdString();
-    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "MAX");
-    ZEVAGeneralSettings stored;
-    stored.load();
-    EXPECT_EQ(stored.getLiveProduct2d(), "MAX");
+    EXPECT_EQ(window->comboBox_2DProduct->currentText(), "SRI");
+    EXPECT_EQ(ZEVAGeneralSettings().getLiveProduct2d(), "SRI");
+
+    // The 2D products leave: the next live update has none and stores none.
+    for (QString const& name : QDir(dir2d()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(QDir(dir2d()).filePath(name)));
+    ASSERT_TRUE(TestEnvironment::waitFor([&] { return window->comboBox_2DProduct->count() == 0 && !window->isBusy(); }))
+        << history().join('\n').toStdString();
+    write3d(at(15));
+    ASSERT_TRUE(waitUntilShown(at(15))) << history().join('\n').toStdString();
+    EXPECT_EQ(ZEVAGeneralSettings().getLiveProduct2d(), "");
+}
+
+// Volumes of a data kind without a configuration letter, one there at the start and one arriving
+// later, are each named in the log once, however often the lists are refilled; the product list
+// never offers them.
+TEST_F(ZEVAGuiLiveTest, VolumesOfAnUnknownDataTypeAreLoggedOnceAndNeverListed)
+{
+    TestLogCapture log;
+    QStringList names { QFileInfo(write3d(at(5), SITE, 7)).fileName() };
+    openWindow();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    names << QFileInfo(write3d(at(15), SITE, 7)).fileName();
+    for (int minutes : { 15, 20 }) {
+        write3d(at(minutes));
+        ASSERT_TRUE(waitUntilShown(at(minutes))) << history().join('\n').toStdString();
+    }
+    QStringList const lines = log.lines();
+    for (QString const& name : names)
+        EXPECT_EQ(1, lines.filter(QRegularExpression("^E: Volume of an unknown data type, indexed without a "
+                                                     "configuration: .*/"
+                                                     + QRegularExpression::escape(name) + "$"))
+                         .size())
+            << name.toStdString() << "\n" << lines.filter("unknown data type").join('\n').toStdString();
+    EXPECT_FALSE(log.anyLineContains("Unknown data type."));
+    EXPECT_EQ(1, window->comboBox_3DProduct->count());
+    EXPECT_EQ("CAPPI - Z", window->comboBox_3DProduct->itemData(0).toString());
 }
 
 TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)

@@ -92,10 +92,15 @@ TEST_F(ZEVAGuiPlaybackTest, PlayingShowsEveryFrameInOrderAndStopsAtTheEnd)
     startOnNewest();
     window->comboBox_animSpeed->setCurrentIndex(1);
     QVector<QDateTime> shown;
+    // The data label names the frame on screen; the frame counter runs one ahead while the next loads.
+    QStringList labelsOfOtherFrames;
     auto const sample = [&] {
         QDateTime const time = shownTime();
         if (shown.isEmpty() || shown.last() != time)
             shown << time;
+        QString const label = window->getCurrentDataFrame()->getDataId(window->getCurrentGeneralSettings());
+        if (window->label_dataId->text() != label)
+            labelsOfOtherFrames << window->label_dataId->text() + " for " + label;
     };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, sample);
@@ -116,6 +121,7 @@ TEST_F(ZEVAGuiPlaybackTest, PlayingShowsEveryFrameInOrderAndStopsAtTheEnd)
     EXPECT_EQ(slider()->value(), 3);
     QVector<QDateTime> const expected { at(15), at(0), at(5), at(10), at(15) };
     EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(labelsOfOtherFrames.isEmpty()) << labelsOfOtherFrames.join('\n').toStdString();
 }
 
 TEST_F(ZEVAGuiPlaybackTest, LoopingGoesBackToTheFirstFrame)

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,14 +241,48 @@ TEST_F(ZEVAGuiProcessTest, QuitStoresTheStateAndARestartRestoresTheGeometry)
     ASSERT_TRUE(quitThroughMenu(window));
 }
 
+// Run as root, the other account's file is given to another uid first: writing it keeps its owner
+// and mode.
 TEST_F(ZEVAGuiProcessTest, UserOptionUsesTheOtherAccountsSettings)
 {
     setDataDirectoryOf("other");
+    QByteArray const file = QFile::encodeName(settingsFileOf("other"));
+    bool const asRoot = ::getuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(0, ::chown(file.constData(), 65534, 65534));
+        ASSERT_EQ(0, ::chmod(file.constData(), 0600));
+    }
     QString window = startViewer({ "--user=other" });
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(quitThroughMenu(window));
     EXPECT_TRUE(TestEnvironment::readTextFile(settingsFileOf("other")).contains("mainwindowpos="));
     EXPECT_FALSE(QFile::exists(settingsFileOf("operator")));
+    if (asRoot) {
+        struct stat status;
+        ASSERT_EQ(0, ::stat(file.constData(), &status));
+        EXPECT_EQ(65534u, status.st_uid);
+        EXPECT_EQ(0600u, status.st_mode & 07777);
+    }
+}
+
+// A value that names no account of the user database reaches no settings outside an account, even
+// where the fallback home "/home/" + value would lead to some, and a value with a blank is not cut
+// down to the account before it.
+TEST_F(ZEVAGuiProcessTest, UserOptionNamingNoAccountKeepsTheLoginAccountsSettings)
+{
+    setDataDirectoryOf("operator");
+    setDataDirectoryOf("other");
+    QString const outsideFile = path("evil/.config/Morvane/ZEVA3D.conf");
+    ASSERT_TRUE(TestEnvironment::writeTextFile(outsideFile, "[GENERAL]\ndata3d=" + path("data3d") + "\n"));
+    for (QString const& value : { QDir("/home").relativeFilePath(path("evil")), QString("other x") }) {
+        SCOPED_TRACE(value.toStdString());
+        QString window = startViewer({ "--user=" + value });
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(quitThroughMenu(window));
+    }
+    EXPECT_FALSE(TestEnvironment::readTextFile(outsideFile).contains("mainwindowpos="));
+    EXPECT_FALSE(TestEnvironment::readTextFile(settingsFileOf("other")).contains("mainwindowpos="));
+    EXPECT_TRUE(TestEnvironment::readTextFile(settingsFileOf("operator")).contains("mainwindowpos="));
 }
 
 // A signal asks the window to close as File > Quit does: the running build is aborted, and the same

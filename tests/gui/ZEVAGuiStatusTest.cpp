@@ -135,12 +135,29 @@ TEST_F(ZEVAGuiStatusTest, FirstStartAsksForDataPaths)
     EXPECT_TRUE(window.settings->isChecked());
 }
 
+TEST_F(ZEVAGuiStatusTest, UnreadableSettingsFileIsNamedBeforeAskingForDataPaths)
+{
+    // A settings "file" that cannot be read as one.
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    ZEVAGUI window;
+    window.initialize();
+    checkService(window);
+    QStringList const lines = history(window);
+    int const named = lines.indexOf("The settings file cannot be read:");
+    ASSERT_GE(named, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.value(named + 1), "- " + settingsFile());
+    EXPECT_GT(lines.indexOf("Please, set up your data paths."), named);
+    QDir(settingsFile()).removeRecursively();
+}
+
 TEST_F(ZEVAGuiStatusTest, IndicatorFollowsTheService)
 {
     ZEVAGUI window;
+    TestLogCapture log;
     useFakeService("exit 0");
     ASSERT_TRUE(TestEnvironment::writeTextFile(backgroundFile(), "[BACKGROUND]\nactivated=true\n"));
     checkService(window);
+    EXPECT_TRUE(log.hasLine("D: Service status check: zevavolumerd -> 0")) << log.lines().join('\n').toStdString();
     EXPECT_EQ(window.backgroundState(), 2);
     EXPECT_EQ(history(window).last(), "Background task is active");
     EXPECT_EQ(window.snapshot->objectName(), "snapshot_rec");
@@ -159,6 +176,7 @@ TEST_F(ZEVAGuiStatusTest, IndicatorFollowsTheService)
 
     useFakeService("exit 3");
     checkService(window);
+    EXPECT_TRUE(log.hasLine("D: Service status check: zevavolumerd -> 3"));
     EXPECT_EQ(window.backgroundState(), 0);
     EXPECT_EQ(history(window).last(), "Background task is stopped");
 }

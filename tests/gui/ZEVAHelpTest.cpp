@@ -22,6 +22,8 @@ struct HelpEntry
 class HelpTest : public SettingsTest
 {
 protected:
+    QString settingsFileOf(QString const& user) const { return homeOf(user) + "/.config/Morvane/ZEVA3D.conf"; }
+
     void writeEntries(QList<HelpEntry> const& entries, int declaredSize = -1) const
     {
         QSettings settings(ZEVAApplication::ORGANIZATION_NAME, "ZEVA3D");
@@ -218,6 +220,28 @@ TEST_F(HelpLaunchTest, CommandsOfAnotherAccountsFileAreNotStarted)
     ASSERT_EQ(0, ::chown(QFile::encodeName(settingsFile()).constData(), ::getuid(), ::getgid()));
     ZEVAHelp(nullptr).defaultAction()->trigger();
     EXPECT_TRUE(TestEnvironment::waitFor([&] { return QFileInfo::exists(target("started")); }));
+}
+
+// With --user the operator may own (or have just rewritten) the other account's file: the account
+// decides, not the file's owner.
+TEST_F(HelpLaunchTest, CommandsOfAnotherAccountAreNotStartedWhoeverOwnsTheFile)
+{
+    addUsers({ "operator", "other" });
+    QByteArray const login = qgetenv("USER");
+    qputenv("USER", "operator");
+    ZEVAConfig::changeUser("other");
+    writeEntries({ { "Touch", "touch", target("started") } });
+    ASSERT_TRUE(ZEVAHelp::isOwnedByOperator(settingsFileOf("other")));
+    ZEVAHelp menu(nullptr);
+    ASSERT_EQ(1, menu.getItemCount());
+    QSignalSpy history(ZEVALog::Instance(), SIGNAL(historyAdd(QString)));
+    menu.defaultAction()->trigger();
+    ASSERT_EQ(1, history.size());
+    EXPECT_EQ("Help command of " + settingsFileOf("other")
+                  + " not started: the settings file belongs to another account",
+              history.at(0).at(0).toString());
+    ZEVAConfig::restoreUser();
+    qputenv("USER", login);
 }
 
 }

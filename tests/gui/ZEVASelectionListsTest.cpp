@@ -195,6 +195,35 @@ TEST_F(SelectionListsTest, ArchiveProductsLieNearTheShownDataAndIgnoreTheStoredS
     EXPECT_EQ(lost.lostChoice, "name of CAPPI - W");
 }
 
+// A volume of a data kind without a configuration letter is indexed under an empty configuration:
+// neither list offers it, and it is never given a display name.
+TEST_F(SelectionListsTest, VolumesOfAnUnknownDataTypeAreNotListed)
+{
+    QString const unknown = write3d(at(30), "KORPPOO", 7);
+    ASSERT_TRUE(waitForIndex(store, unknown, true));
+    QStringList named;
+    auto const namingDisplayName = [&](QString const& productString) {
+        named << productString;
+        return displayName(productString);
+    };
+    QStringList const expected{"CAPPI - V", "CAPPI - Z"};
+    auto const listedData = [](ZEVASelectionLists::List const& list) {
+        QStringList data;
+        for (ZEVASelectionLists::Item const& item : list.items)
+            data << item.data;
+        data.sort();
+        return data;
+    };
+
+    EXPECT_EQ(listedData(lists().products3d("KORPPOO", QString(), namingDisplayName)), expected);
+    settings->setLiveMode(false);
+    EXPECT_EQ(listedData(lists(show("KORPPOO", "Z", "MAX")).products3d("ignored", QString(), namingDisplayName)),
+              expected);
+    named.sort();
+    named.removeDuplicates();
+    EXPECT_EQ(named, expected);
+}
+
 TEST_F(SelectionListsTest, ProductStringSplitsIntoProductAndConfiguration)
 {
     struct Case

@@ -9,6 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class ZEVAConfigTest : public SettingsTest
@@ -115,6 +118,96 @@ TEST_F(ZEVAConfigTest, ChangeUserAndRestore)
     ZEVAConfig::restoreUser();
     EXPECT_EQ(ZEVAConfig::getSettingsPath(), homeOf("alice") + "/.config");
     EXPECT_NE(ZEVAConfig::getSettingsPath(), original);
+}
+
+// The viewer's user option, with operator as the login account: only an account of the user
+// database counts; its settings are used when its settings directory exists.
+TEST_F(ZEVAConfigTest, UserOptionTakesOnlyAnAccountOfTheUserDatabase)
+{
+    addUsers({ "operator", "other", "bare" });
+    ASSERT_TRUE(QDir().mkpath(homeOf("other") + "/.config/Morvane"));
+    // Reached through the fallback home "/home/" + name, were it taken as an account.
+    ASSERT_TRUE(QDir().mkpath(path("evil/.config/Morvane")));
+    QString const outside = QDir("/home").relativeFilePath(path("evil"));
+    ASSERT_TRUE(QFileInfo(ZEVAApplication::getUserSettingsDirectory(outside)).isDir()) << outside.toStdString();
+    QByteArray const login = qgetenv("USER");
+    qputenv("USER", "operator");
+    QString const ownRoot = settingsRoot();
+
+    struct Case
+    {
+        QString value;
+        QString account;
+        QString root;
+        bool namesNoAccount;
+    };
+    Case const cases[] = {
+        { "other", "other", homeOf("other") + "/.config", false },
+        { "bare", "bare", ownRoot, false },
+        { "", "operator", ownRoot, true },
+        { outside, "operator", ownRoot, true },
+        { "other x", "operator", ownRoot, true },
+        { "other:x", "operator", ownRoot, true },
+        { "nobody", "operator", ownRoot, true },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        setSettingsRoot(ownRoot);
+        ZEVAConfig::destroy();
+        TestLogCapture log;
+        EXPECT_EQ(ZEVAConfig::useSettingsOf(c.value), c.account);
+        EXPECT_EQ(ZEVAConfig::getSettingsPath(), c.root);
+        EXPECT_EQ(ZEVAConfig::usesAnotherAccount(), c.root != ownRoot);
+        EXPECT_EQ(log.anyLineContains("E: Option user: \"" + c.value + "\" names no account"), c.namesNoAccount)
+            << log.lines().join('\n').toStdString();
+    }
+    qputenv("USER", login);
+}
+
+TEST_F(ZEVAConfigTest, AnotherAccountsSettingsAreInForceUntilRestored)
+{
+    addUsers({ "operator", "other" });
+    QByteArray const login = qgetenv("USER");
+    qputenv("USER", "operator");
+    EXPECT_FALSE(ZEVAConfig::usesAnotherAccount());
+    ZEVAConfig::changeUser("operator");
+    EXPECT_FALSE(ZEVAConfig::usesAnotherAccount());
+    ZEVAConfig::changeUser("other");
+    EXPECT_TRUE(ZEVAConfig::usesAnotherAccount());
+    ZEVAConfig::restoreUser();
+    EXPECT_FALSE(ZEVAConfig::usesAnotherAccount());
+    qputenv("USER", login);
+}
+
+// A save replaces the file; another account's file keeps its owner, group and mode.
+TEST_F(ZEVAConfigTest, SavedFileKeepsItsOwnerAndMode)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "giving the settings file to another account needs root";
+    writeSettingsFile("[EXPORT]\nwidth=640\n");
+    QByteArray const file = QFile::encodeName(settingsFile());
+    ASSERT_EQ(0, ::chown(file.constData(), 65534, 65533));
+    ASSERT_EQ(0, ::chmod(file.constData(), 0640));
+
+    ZEVAConfig::instance()->get()->setValue("EXPORT/height", 480);
+    EXPECT_TRUE(ZEVAConfig::instance()->release());
+    EXPECT_TRUE(readSettingsFile().contains("height=480"));
+    struct stat status;
+    ASSERT_EQ(0, ::stat(file.constData(), &status));
+    EXPECT_EQ(65534u, status.st_uid);
+    EXPECT_EQ(65533u, status.st_gid);
+    EXPECT_EQ(0640u, status.st_mode & 07777);
+}
+
+TEST_F(ZEVAConfigTest, SettingsFileThatCannotBeReadIsNamed)
+{
+    EXPECT_EQ(ZEVAConfig::unreadableSettingsFile(), "") << "a missing file reads as empty";
+    writeSettingsFile("[EXPORT]\nwidth=640\n");
+    EXPECT_EQ(ZEVAConfig::unreadableSettingsFile(), "");
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    EXPECT_EQ(ZEVAConfig::unreadableSettingsFile(), settingsFile());
+    EXPECT_TRUE(lockIsFree());
 }
 
 TEST_F(ZEVAConfigTest, RestoreWithoutChangeGoesToTheDefaultRoot)

@@ -1336,6 +1336,10 @@ korkeus:</translation>
         <source>Product settings could not be saved.</source>
         <translation>Tuoteasetuksia ei voitu tallentaa.</translation>
     </message>
+    <message>
+        <source>The settings file cannot be read:</source>
+        <translation>Asetustiedostoa ei voi lukea:</translation>
+    </message>
 </context>
 <context>
     <name>ZEVAGeneralSettingsDialog</name>
