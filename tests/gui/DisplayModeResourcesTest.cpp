@@ -45,10 +45,26 @@ QString iconFile(QString const& name, QString const& variant, QString const& mod
     return ":/icons/" + name + "_" + (variant.isEmpty() ? QString() : variant + "_") + mode + ".png";
 }
 
-QString readResource(QString const& path)
+QString readText(QString const& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// The sources the build writes both sheets from: one template and a palette per mode.
+QString const STYLE_SOURCES = QStringLiteral(ZEVA_SOURCE_DIR "/src/gui/resources/");
+
+// The template with every @NAME@ replaced by the NAME=value lines of the palette.
+QString templateWithPalette(QString const& mode)
+{
+    QString sheet = readText(STYLE_SOURCES + "mode.qss.in");
+    QRegularExpression const entry("^([A-Z_]+)=(.*)$");
+    for (QString const& line : readText(STYLE_SOURCES + mode + ".palette").split('\n')) {
+        QRegularExpressionMatch const match = entry.match(line);
+        if (match.hasMatch())
+            sheet.replace("@" + match.captured(1) + "@", match.captured(2));
+    }
+    return sheet;
 }
 
 QStringList imagesNamedIn(QString const& sheet)
@@ -85,7 +101,7 @@ TEST_F(DisplayModeResourcesTest, EveryIconOfTheTableExistsAndNoOtherVariant)
 TEST_F(DisplayModeResourcesTest, EveryImageNamedInTheSheetsExists)
 {
     for (QString const& mode : MODES) {
-        QString const sheet = readResource(":/" + mode + "_mode.qss");
+        QString const sheet = readText(":/" + mode + "_mode.qss");
         ASSERT_FALSE(sheet.isEmpty()) << mode.toStdString();
         QStringList const paths = imagesNamedIn(sheet);
         EXPECT_GT(paths.size(), 40) << "the sheet styles arrows, marks, branches and grips";
@@ -110,12 +126,12 @@ TEST_F(DisplayModeResourcesTest, EachSheetUsesItsOwnModeImagesExceptSortArrowsAn
 {
     QStringList const sharedDayImages = { ":/icons/arrow_down_day.png", ":/icons/arrow_up_day.png",
                                           ":/icons/headerBar_logo_day.png" };
-    for (QString const& path : imagesNamedIn(readResource(":/day_mode.qss")))
+    for (QString const& path : imagesNamedIn(readText(":/day_mode.qss")))
         EXPECT_TRUE(path.endsWith("_day.png")) << path.toStdString();
-    for (QString const& path : imagesNamedIn(readResource(":/night_mode.qss")))
+    for (QString const& path : imagesNamedIn(readText(":/night_mode.qss")))
         EXPECT_TRUE(path.endsWith("_night.png") || sharedDayImages.contains(path)) << path.toStdString();
 
-    QString const night = readResource(":/night_mode.qss");
+    QString const night = readText(":/night_mode.qss");
     int const headerArrowsAt = night.indexOf("QHeaderView::down-arrow");
     EXPECT_EQ(night.indexOf("arrow_down_day.png"), night.indexOf("arrow_down_day.png", headerArrowsAt))
         << "the night sheet takes only the header's sort arrows from the day set";
@@ -127,16 +143,32 @@ TEST_F(DisplayModeResourcesTest, SheetsAreParallelRuleByRule)
     auto normalised = [&](QString sheet) {
         return sheet.replace(colour, "#colour").replace("_night.png", "_day.png").replace("NIGHT MODE", "DAY MODE");
     };
-    QString const day = readResource(":/day_mode.qss");
-    QString const night = readResource(":/night_mode.qss");
+    QString const day = readText(":/day_mode.qss");
+    QString const night = readText(":/night_mode.qss");
     EXPECT_EQ(normalised(day), normalised(night));
     EXPECT_NE(day, night);
+}
+
+TEST_F(DisplayModeResourcesTest, EachSheetIsTheTemplateWithItsPaletteRuleByRule)
+{
+    for (QString const& mode : MODES) {
+        SCOPED_TRACE(mode.toStdString());
+        QString const expected = templateWithPalette(mode);
+        EXPECT_FALSE(expected.contains('@')) << "a name of the template has no value in the palette";
+        // Each piece ends with a rule's closing brace: the comments and the rule before it.
+        QStringList const expectedRules = expected.split('}');
+        QStringList const rules = readText(":/" + mode + "_mode.qss").split('}');
+        ASSERT_GT(expectedRules.size(), 100) << "the template styles every kind of control";
+        ASSERT_EQ(rules.size(), expectedRules.size());
+        for (int i = 0; i < rules.size(); ++i)
+            EXPECT_EQ(rules[i].toStdString(), expectedRules[i].toStdString()) << "rule " << i;
+    }
 }
 
 TEST_F(DisplayModeResourcesTest, SheetsOpenWithTheirTitleAndVersion)
 {
     for (QString const& mode : MODES) {
-        QString const header = readResource(":/" + mode + "_mode.qss").section("*/", 0, 0);
+        QString const header = readText(":/" + mode + "_mode.qss").section("*/", 0, 0);
         EXPECT_TRUE(header.contains("MORVANE QT STYLE SHEET || " + mode.toUpper() + " MODE")) << mode.toStdString();
         EXPECT_TRUE(header.contains("Version: 0.0.46")) << mode.toStdString();
     }
@@ -158,7 +190,7 @@ TEST_F(DisplayModeResourcesTest, KeyColoursOfEachMode)
         { "night", "#frame_morvaneBar\n{", "stop: 0 #00728F, stop: 1 #003F53" },
     };
     for (KeyColour const& c : colours) {
-        QString const sheet = readResource(":/" + c.mode + "_mode.qss");
+        QString const sheet = readText(":/" + c.mode + "_mode.qss");
         int const ruleAt = sheet.indexOf(c.rule);
         ASSERT_GE(ruleAt, 0) << c.rule.toStdString();
         QString const body = sheet.mid(ruleAt, sheet.indexOf('}', ruleAt) - ruleAt);

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString const SHIPPED_FILE = QStringLiteral(ZEVA_SOURCE_DATA_DIR "/ZEVA3DColors");
+QString const SHIPPED_FILE = QStringLiteral(ZEVA_SOURCE_DIR "/data/ZEVA3DColors");
 
 // One raw type code per row of the quantity table; -1 stands for "Not available".
 int const QUANTITY_CODES[] = { -1, 2, 9, 4, 11, 13, 3, 10 };
