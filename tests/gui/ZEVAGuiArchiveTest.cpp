@@ -84,7 +84,7 @@ TEST_F(ZEVAGuiArchiveTest, CancelledChoiceChangesNothing)
 TEST_F(ZEVAGuiArchiveTest, VanishedChoiceKeepsTheModeAndWhatIsShown)
 {
     storeSettings(true, 0, 1);
-    startViewer();
+    openWindow();
     ASSERT_TRUE(waitUntilShown(at(30))) << history().join('\n').toStdString();
     window->runDataSelection = [&](ZEVADataSelectionDialog& dialog) {
         EXPECT_TRUE(QFile::remove(paths.at(4)));
