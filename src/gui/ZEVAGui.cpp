@@ -34,91 +34,43 @@ void logDebug(QString const& text)
 
 ZEVAGUI::ZEVAGUI()
     : QMainWindow(nullptr)
-    , _initTimer(nullptr)
-    , _nightMode(false)
-    , _style(nullptr)
-    , _displayMode(nullptr)
-    , _playing(false)
-    , _animTimer(nullptr)
-    , _splash(QPixmap(), Qt::WindowStaysOnTopHint)
-    , _backgroundState(-2)
-    , _backgroundTimer(nullptr)
-    , _busyTimer(nullptr)
-    , _closing(false)
-    , _serviceCheck(nullptr)
-    , _handlingNewData(false)
 {
-    // The form's icons and the splash screen come from the resources of this static library.
+    prepareSplashScreen();
+    logDebug("ZEVAGUI::ZEVAGUI() called.");
+    setUpWindow();
+    loadSettingsAndPresets();
+    restoreGeometryFromSettings();
+    connectLog();
+    createRenderer();
+    createDataStore();
+    createToolDialogs();
+    createPlaybackControls();
+    connectSelectors();
+    connectFileActions();
+    prepareLayerPanel();
+    fillPresetsAndGroups();
+    refreshDisplayMode();
+    createServiceCheck();
+    scheduleInitialization();
+    logDebug("ZEVAGUI::ZEVAGUI() finished.");
+}
+
+// The form's icons and the splash screen come from the resources of this static library.
+void ZEVAGUI::prepareSplashScreen()
+{
     initDisplayModeResources();
     _splash.setPixmap(QPixmap(":/icons/splash_screen.png"));
     _splash.setParent(this, _splash.windowFlags());
-    logDebug("ZEVAGUI::ZEVAGUI() called.");
+}
+
+void ZEVAGUI::setUpWindow()
+{
     logDebug("*** Initializing main window..");
     setupUi(this);
+    label_dataId->setText(tr("(No data available)"));
     _style = new MorvaneStyle();
     initDisplayMode();
     _splash.show();
-
-    logDebug("*** Loading general settings..");
-    _generalSettings.reset(new ZEVAGeneralSettings());
-
-    logDebug("*** Loading display state and view angle presets..");
-    _currentDisplayState.reset(new ZEVADisplayState());
-    _generalSettings->loadDisplayStates(_currentDisplayState);
-    _currentViewAngle.reset(new ZEVAViewAngle());
-    _generalSettings->loadViewAngles(_currentViewAngle);
-
-    logDebug("*** Restoring main window location..");
-    restoreGeometryFromSettings();
-
-    ZEVALog::Instance()->logConnect(this, SLOT(historyAdd(QString const&)), SLOT(statusAdd(QString const&, int)));
-    connect(ZEVALog::Instance(), SIGNAL(historyAdd(QStringList)), this, SLOT(historyAdd(QStringList const&)));
-
-    logDebug("*** Initializing VTK..");
-    vtkObject::SetGlobalWarningDisplay(1);
-    prepareRenderWindow();
-
-    logDebug("*** Initializing renderer..");
-    _renderer.reset(new ZEVARenderer(vtkWidget->renderWindow(), this, this, false));
-
-    logDebug("*** Initializing data store..");
-    _dataStore.reset(new ZEVADataStore(this));
-    setDataStoreDirectories();
-
-    logDebug("*** Creating tool dialogs..");
-    createToolDialogs();
-    _animation.reset(new ZEVAAnimation(this));
-    createTimers();
-    dockWidget_anim->show();
-    loadPlayIcons();
-    connectAnimationControls();
-    restoreAnimationSelectors();
-    connectSelectors();
-    connect(exitAction, SIGNAL(triggered()), this, SLOT(close()));
-    hideOpacityControls();
-    label_dataId->setText(tr("(No data available)"));
-    connect(toolButton_RadarGroup, SIGNAL(toggled(bool)), frame_RadarGroup, SLOT(setVisible(bool)));
-    connect(toolButton_GEOGroup, SIGNAL(toggled(bool)), frame_GEOGroup, SLOT(setVisible(bool)));
-    connect(comboBox_displayState, SIGNAL(activated(QString)), this, SLOT(comboBoxDisplayState(QString const&)));
-    connect(comboBox_viewAngle, SIGNAL(activated(QString)), this, SLOT(comboBoxViewAngle(QString const&)));
-    logDebug("*** Updating preset managers..");
-    updateDisplayStates();
-    updateViewAngles();
-    logDebug("*** Updating GUI groups..");
-    updateGUIGroups();
-
-    _displayMode->toggleDisplayMode(true);
-    applyWidgetStyle();
-
-    _serviceCheck = new ZEVAServiceStatusCheck(this);
-    connect(_serviceCheck, &ZEVAServiceStatusCheck::stateChecked, this, &ZEVAGUI::applyBackgroundState);
-
-    _initTimer = new QTimer(this);
-    _initTimer->setSingleShot(true);
-    connect(_initTimer, SIGNAL(timeout()), this, SLOT(initialize()));
-    _initTimer->start(INIT_DELAY_MS);
-    updateBusyState();
-    logDebug("ZEVAGUI::ZEVAGUI() finished.");
 }
 
 void ZEVAGUI::initDisplayMode()
@@ -136,8 +88,26 @@ void ZEVAGUI::applyWidgetStyle()
     dockWidget_anim->setStyle(_style);
 }
 
+void ZEVAGUI::refreshDisplayMode()
+{
+    _displayMode->toggleDisplayMode(true);
+    applyWidgetStyle();
+}
+
+void ZEVAGUI::loadSettingsAndPresets()
+{
+    logDebug("*** Loading general settings..");
+    _generalSettings.reset(new ZEVAGeneralSettings());
+    logDebug("*** Loading display state and view angle presets..");
+    _currentDisplayState.reset(new ZEVADisplayState());
+    _generalSettings->loadDisplayStates(_currentDisplayState);
+    _currentViewAngle.reset(new ZEVAViewAngle());
+    _generalSettings->loadViewAngles(_currentViewAngle);
+}
+
 void ZEVAGUI::restoreGeometryFromSettings()
 {
+    logDebug("*** Restoring main window location..");
     ZEVADialogPlacement("main window", ZEVAConfig::DIALOG_MAINWINDOW_POS).restore(*this);
 }
 
@@ -146,12 +116,35 @@ void ZEVAGUI::storeGeometryToSettings()
     ZEVADialogPlacement("main window", ZEVAConfig::DIALOG_MAINWINDOW_POS).store(*this);
 }
 
+// The log's history and status lines go to the window's history list and status bar.
+void ZEVAGUI::connectLog()
+{
+    ZEVALog::Instance()->logConnect(this, SLOT(historyAdd(QString const&)), SLOT(statusAdd(QString const&, int)));
+    connect(ZEVALog::Instance(), SIGNAL(historyAdd(QStringList)), this, SLOT(historyAdd(QStringList const&)));
+}
+
+void ZEVAGUI::createRenderer()
+{
+    logDebug("*** Initializing VTK..");
+    vtkObject::SetGlobalWarningDisplay(1);
+    prepareRenderWindow();
+    logDebug("*** Initializing renderer..");
+    _renderer.reset(new ZEVARenderer(vtkWidget->renderWindow(), this, this, false));
+}
+
 void ZEVAGUI::prepareRenderWindow()
 {
     vtkNew<vtkGenericOpenGLRenderWindow> window;
     window->SetAlphaBitPlanes(1);
     window->SetMultiSamples(0);
     vtkWidget->setRenderWindow(window);
+}
+
+void ZEVAGUI::createDataStore()
+{
+    logDebug("*** Initializing data store..");
+    _dataStore.reset(new ZEVADataStore(this));
+    setDataStoreDirectories();
 }
 
 // The data directories of the settings, and the terrain cache in the account's home.
@@ -163,6 +156,7 @@ void ZEVAGUI::setDataStoreDirectories()
 
 void ZEVAGUI::createToolDialogs()
 {
+    logDebug("*** Creating tool dialogs..");
     _productInformation.reset(new ZEVAProductInformationDialog(this, this));
     _cursorTool.reset(new ZEVACursorToolDialog(this, this));
     _settingsDialog.reset(new ZEVAGeneralSettingsDialog(this, this));
@@ -174,6 +168,16 @@ void ZEVAGUI::createToolDialogs()
     connect(_settingsDialog.get(), SIGNAL(applyChanges()), this, SLOT(applySettings()));
     connect(_settingsDialog.get(), SIGNAL(clearGeoCache()), this, SLOT(clearGeoCache()));
     connect(_settingsDialog.get(), SIGNAL(finished(int)), this, SLOT(hideSettings()));
+}
+
+void ZEVAGUI::createPlaybackControls()
+{
+    _animation.reset(new ZEVAAnimation(this));
+    createTimers();
+    dockWidget_anim->show();
+    loadPlayIcons();
+    connectAnimationControls();
+    restoreAnimationSelectors();
 }
 
 void ZEVAGUI::createTimers()
@@ -212,8 +216,15 @@ void ZEVAGUI::connectSelectors()
 {
     connect(comboBox_liveMode, SIGNAL(activated(QString)), this, SLOT(comboBoxLiveMode(QString)));
     connect(comboBox_radarSite, SIGNAL(activated(QString)), this, SLOT(comboBoxRadarSite(QString)));
+    connect(comboBox_displayState, SIGNAL(activated(QString)), this, SLOT(comboBoxDisplayState(QString const&)));
+    connect(comboBox_viewAngle, SIGNAL(activated(QString)), this, SLOT(comboBoxViewAngle(QString const&)));
+}
+
+void ZEVAGUI::connectFileActions()
+{
     connect(importData, SIGNAL(triggered()), this, SLOT(fileOpen3DData()));
     connect(closeAction, SIGNAL(triggered()), this, SLOT(fileClose()));
+    connect(exitAction, SIGNAL(triggered()), this, SLOT(close()));
 }
 
 void ZEVAGUI::restoreAnimationSelectors()
@@ -236,6 +247,14 @@ void ZEVAGUI::restoreAnimationSelectors()
     }
 }
 
+// The group buttons fold their frames; layer opacity is not offered.
+void ZEVAGUI::prepareLayerPanel()
+{
+    connect(toolButton_RadarGroup, SIGNAL(toggled(bool)), frame_RadarGroup, SLOT(setVisible(bool)));
+    connect(toolButton_GEOGroup, SIGNAL(toggled(bool)), frame_GEOGroup, SLOT(setVisible(bool)));
+    hideOpacityControls();
+}
+
 void ZEVAGUI::hideOpacityControls()
 {
     QWidget* controls[] = {
@@ -248,6 +267,31 @@ void ZEVAGUI::hideOpacityControls()
     };
     for (QWidget* control : controls)
         control->hide();
+}
+
+void ZEVAGUI::fillPresetsAndGroups()
+{
+    logDebug("*** Updating preset managers..");
+    updateDisplayStates();
+    updateViewAngles();
+    logDebug("*** Updating GUI groups..");
+    updateGUIGroups();
+}
+
+void ZEVAGUI::createServiceCheck()
+{
+    _serviceCheck = new ZEVAServiceStatusCheck(this);
+    connect(_serviceCheck, &ZEVAServiceStatusCheck::stateChecked, this, &ZEVAGUI::applyBackgroundState);
+}
+
+// initialize() runs after a delay that lets the window show first; the window is busy until then.
+void ZEVAGUI::scheduleInitialization()
+{
+    _initTimer = new QTimer(this);
+    _initTimer->setSingleShot(true);
+    connect(_initTimer, SIGNAL(timeout()), this, SLOT(initialize()));
+    _initTimer->start(INIT_DELAY_MS);
+    updateBusyState();
 }
 
 void ZEVAGUI::initialize()
@@ -385,9 +429,4 @@ ZEVAGeneralSettings::CPtr ZEVAGUI::getVisualizationGeneralSettings()
 ZEVADisplayState::CPtr ZEVAGUI::getVisualizationDisplayState()
 {
     return _currentDisplayState;
-}
-
-bool ZEVAGUI::isBusy() const
-{
-    return _visualizations.visualizationsInProgress() > 0 || _playing || _initTimer != nullptr;
 }

@@ -44,8 +44,9 @@ class ZEVADataSelectionDialog;
 class ZEVAServiceStatusCheck;
 
 // The viewer's main window and controller: builds and owns every long-lived object of the viewer.
-// Its members are defined over ZEVAGui.cpp (construction, shut-down, getters) and one
-// ZEVAGui<Topic>.cpp per topic; each block below belongs to one of those files.
+// The class is laid out as its files are: one block per file, in the order ZEVAGui.cpp (construction,
+// shut-down, interface getters), then one ZEVAGui<Topic>.cpp per topic. Each block holds the members
+// its file defines and the data that topic owns.
 class ZEVAGUI : public QMainWindow,
                 public Ui_MainWindow,
                 public ZEVADialogParentInterface,
@@ -57,84 +58,118 @@ class ZEVAGUI : public QMainWindow,
 {
     Q_OBJECT
 
+    // ===== ZEVAGui.cpp: construction, initialization, shut-down, interface getters =====
 public:
     // Longest wait for aborted visualizations to end when the window closes.
     static const int SHUTDOWN_WAIT_MS = 20000;
-    static const int HISTORY_LIMIT = 512;
     static const int INIT_DELAY_MS = 4000;
-    static const int BUSY_PERIOD_MS = 2000;
-    static const int BACKGROUND_CHECK_PERIOD_MS = 10000;
 
-    // --- ZEVAGui.cpp: construction, shut-down, interface getters ---
     ZEVAGUI();
     ~ZEVAGUI() override;
 
-    ZEVAColormap::CPtr getCurrentColorMap() const override;
     ZEVADataFrame::CPtr getCurrentDataFrame() const override;
     ZEVAGeneralSettings::Ptr getCurrentGeneralSettings() const override;
     ZEVADisplayState::CPtr getCurrentDisplayState() const override;
     ZEVAViewAngle::CPtr getCurrentViewAngle() const override;
-    vtkSmartPointer<vtkDataSet> getCurrentVTK3DDataSet() const override;
     ZEVARenderer::Ptr getCurrentRenderer() const override;
-
     ZEVAGeneralSettings::CPtr getVisualizationGeneralSettings() override;
     ZEVADisplayState::CPtr getVisualizationDisplayState() override;
 
-    void cameraMoved(ZEVACameraInteractor* interactor) override;
-    void cameraReset(ZEVACameraInteractor* interactor) override;
-    void pointWidgetUpdated(ZEVAPointWidget* widget, ZEVAPoint3D const& point) override;
-    void visualizationFinished(ZEVAVisualization* visualization) override;
-    void dataStoreNewDataAvailable3d(ZEVADataStore* store, QStringList const& added,
-                                     QStringList const& removed) override;
-    void dataStoreNewDataAvailable2d(ZEVADataStore* store, QStringList const& added,
-                                     QStringList const& removed) override;
-
-    // Seams for tests: the background-service check and the day/night switcher.
-    ZEVAServiceStatusCheck* serviceStatusCheck() const { return _serviceCheck; }
+    // Seams for tests: the day/night switcher and the data store the window shows data from.
     DisplayMode* displayMode() const { return _displayMode; }
-    int backgroundState() const { return _backgroundState; }
-    bool isBusy() const;
-
-    // --- ZEVAGuiToolWindows.cpp: tool windows ---
-    void updateToolDialogs();
-    // Seam for tests: the data store the window shows data from.
     ZEVADataStore::Ptr dataStore() const { return _dataStore; }
 
 public slots:
     void initialize();
 
-    // --- ZEVAGuiStatus.cpp: history, status bar, busy state, background-service indicator ---
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void prepareSplashScreen();
+    void setUpWindow();
+    void initDisplayMode();
+    void applyWidgetStyle();
+    void refreshDisplayMode();
+    void loadSettingsAndPresets();
+    void restoreGeometryFromSettings();
+    void storeGeometryToSettings();
+    void connectLog();
+    void createRenderer();
+    void prepareRenderWindow();
+    void createDataStore();
+    void setDataStoreDirectories();
+    void createToolDialogs();
+    void createPlaybackControls();
+    void createTimers();
+    void loadPlayIcons();
+    void connectAnimationControls();
+    void restoreAnimationSelectors();
+    void connectSelectors();
+    void connectFileActions();
+    void prepareLayerPanel();
+    void hideOpacityControls();
+    void fillPresetsAndGroups();
+    void createServiceCheck();
+    void scheduleInitialization();
+    void stopTimers();
+    void abortVisualizationsInProgress();
+    void hideToolDialogs();
+
+    // Runs initialize() after the delayed start; null once it has run.
+    QTimer* _initTimer = nullptr;
+    ZEVAGeneralSettings::Ptr _generalSettings;
+    ZEVADataStore::Ptr _dataStore;
+    ZEVARenderer::Ptr _renderer;
+    MorvaneStyle* _style = nullptr;
+    DisplayMode* _displayMode = nullptr;
+    bool _nightMode = false;
+    QSplashScreen _splash { QPixmap(), Qt::WindowStaysOnTopHint };
+    // Set by the close handler: from then on notifications and finished visualizations are ignored.
+    bool _closing = false;
+
+    // ===== ZEVAGuiStatus.cpp: history, status bar, busy state, background-service indicator =====
+public:
+    static const int HISTORY_LIMIT = 512;
+    static const int BUSY_PERIOD_MS = 2000;
+    static const int BACKGROUND_CHECK_PERIOD_MS = 10000;
+
+    bool isBusy() const;
+    // Seams for tests: the background-service check and its last state.
+    ZEVAServiceStatusCheck* serviceStatusCheck() const { return _serviceCheck; }
+    int backgroundState() const { return _backgroundState; }
+
+public slots:
     void historyAdd(QString const& line);
     void historyAdd(QStringList const& lines);
     void statusAdd(QString const& message, int secs);
     void updateBusyState();
     void checkBackgroundStatus();
 
-    // --- ZEVAGuiPresets.cpp: display-state and view-angle presets ---
-    void comboBoxDisplayState(QString const& state);
-    void comboBoxViewAngle(QString const& angle);
-    void displayStatePresetItemApplied(int row);
-    void viewAnglePresetItemApplied(int row);
+private:
+    void toggleBackgroundIndicator();
+    void toggleButton(QObject* object, QString* iconKeys, QString* texts, QString* toolTips);
+    void applyBackgroundState(int state);
+    void setControlsEnabled(bool idle);
+    void stopPlaybackWithoutFrames();
 
-    // --- ZEVAGuiActions.cpp: settings, help, export and view actions ---
-    void applySettings();
-    void clearGeoCache();
+    int _backgroundState = -2;
+    QTimer* _backgroundTimer = nullptr;
+    QTimer* _busyTimer = nullptr;
+    ZEVAServiceStatusCheck* _serviceCheck = nullptr;
 
+    // ===== ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data =====
 public:
-    // --- ZEVAGuiShow.cpp: showing data ---
-    void updateData(ZEVADataFrame::Ptr newDataFrame);
-    void updateVisualization(bool force);
-    void setActiveData(ZEVAVisualization::Ptr visualization);
-    int visualizationsInProgress() const { return _visualizations.visualizationsInProgress(); }
-    int visualizationsRetiring() const { return _visualizations.retiringVisualizations(); }
-
-    // --- ZEVAGuiSelection.cpp: archive data, live mode, site and product lists, new data ---
     void updateLiveMode();
     void toggleLiveMode(bool live);
     void updateAvailableSites();
     void updateAvailableProducts();
     void updateDataIdLabel(ZEVADataFrame::CPtr frame);
     static QString getDataIdHistory(ZEVAFileLeaf::CPtr leaf);
+    void dataStoreNewDataAvailable3d(ZEVADataStore* store, QStringList const& added,
+                                     QStringList const& removed) override;
+    void dataStoreNewDataAvailable2d(ZEVADataStore* store, QStringList const& added,
+                                     QStringList const& removed) override;
     // Seam for tests: runs the modal 3D data selector; the default is exec().
     std::function<int(ZEVADataSelectionDialog&)> runDataSelection;
 
@@ -148,8 +183,55 @@ private slots:
     void on_comboBox_3DProduct_activated(int index);
     void on_comboBox_2DProduct_activated(int index);
 
+private:
+    typedef ZEVANewDataRelevance::Kind DataKind;
+    struct NewDataNotification
+    {
+        DataKind kind;
+        QStringList added;
+        QStringList removed;
+    };
+    void newDataAvailable(DataKind kind, QStringList const& added, QStringList const& removed);
+    void handleNewData(NewDataNotification const& notification);
+    int countAddedForSelection(DataKind kind, QStringList const& added) const;
+    bool shownFrameUses(DataKind kind, QStringList const& removed) const;
+    void rescanArchiveSequence();
+    void selectedProduct3d(QString* product, QString* configuration) const;
+    QString selectedProduct2d() const;
+    void reportMissingSelection(QString const& site, QString const& product, QString const& configuration) const;
+    void loadArchiveSequence(ZEVAFileLeaf::Ptr const& leaf, QString const& product2d);
+    void changeArchiveProduct3d(int index);
+    void changeArchiveProduct2d();
+
+    // Notifications that arrived while one was being handled.
+    bool _handlingNewData = false;
+    QVector<NewDataNotification> _queuedNewData;
+
+    // ===== ZEVAGuiShow.cpp: showing data =====
 public:
-    // --- ZEVAGuiPlayback.cpp: playback and animation controls ---
+    void updateData(ZEVADataFrame::Ptr newDataFrame);
+    void updateVisualization(bool force);
+    void setActiveData(ZEVAVisualization::Ptr visualization);
+    void visualizationFinished(ZEVAVisualization* visualization) override;
+    int visualizationsInProgress() const { return _visualizations.visualizationsInProgress(); }
+    int visualizationsRetiring() const { return _visualizations.retiringVisualizations(); }
+
+private:
+    void startVisualization(ZEVADataFrame::Ptr dataFrame);
+    void logDataDescription(ZEVAFileLeaf const& leaf) const;
+    bool isInSequence(ZEVADataFrame::CPtr dataFrame) const;
+    void showFinishedVisualization(ZEVAVisualization::Ptr const& visualization);
+    void advancePlayback();
+    void showNewVisualization(ZEVAVisualization::Ptr const& visualization);
+    void clearView();
+    void resetCamera(ZEVAPoint3D const& position, double range, double maxTargetDistance);
+
+    ZEVADataFrame::Ptr _dataFrame;
+    // The requested, shown, in-progress and retiring visualizations of the 3D view.
+    ZEVAVisualizationRoster _visualizations;
+
+    // ===== ZEVAGuiPlayback.cpp: playback and animation controls =====
+public:
     int getAnimTimeSpanInSecs() const;
     int getAnimFrameIntervalInSecs() const;
     int getAnimSpeedInSecs() const;
@@ -173,11 +255,21 @@ public slots:
     void comboBoxAnimLoopMode(int index);
     void comboBoxAnimSpeed(int index);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+private:
+    void showSequencePosition();
+    void stopPlayback();
+    void storeAnimSelector(void (ZEVAGeneralSettings::*setter)(int), int index);
 
+    bool _playing = false;
+    ZEVAAnimation::Ptr _animation;
+    QTimer* _animTimer = nullptr;
+    QIcon _iconPlayDay;
+    QIcon _iconPauseDay;
+    QIcon _iconPlayNight;
+    QIcon _iconPauseNight;
+
+    // ===== ZEVAGuiLayers.cpp: layer visibility buttons =====
 private slots:
-    // --- ZEVAGuiLayers.cpp: layer visibility buttons ---
     void on_pushButton_RadarLayersVisible_clicked(bool checked);
     void on_pushButton_OutlineVisible_clicked(bool checked);
     void on_pushButton_3DProductVisible_clicked(bool checked);
@@ -188,56 +280,24 @@ private slots:
     void on_pushButton_RangeRingsVisible_clicked(bool checked);
     void on_pushButton_LandmarksVisible_clicked(bool checked);
 
-    // --- ZEVAGuiToolWindows.cpp ---
-    void on_productInfo_triggered();
-    void on_cursorTool_triggered();
-    void on_extraWindow_triggered();
-    void applyProductInfo();
-    void hideProductInfo();
-    void hideExtraWindow();
-    void hideCursorTool();
-    void hideSettings();
-
-    // --- ZEVAGuiActions.cpp ---
-    void on_settings_triggered();
-    void on_help_triggered();
-    void on_snapshot_triggered();
-    void on_fullScreen_triggered();
-    void on_floatsHide_triggered();
-
 private:
-    // --- ZEVAGui.cpp ---
-    void initDisplayMode();
-    void applyWidgetStyle();
-    void restoreGeometryFromSettings();
-    void storeGeometryToSettings();
-    void prepareRenderWindow();
-    void setDataStoreDirectories();
-    void createToolDialogs();
-    void createTimers();
-    void loadPlayIcons();
-    void connectAnimationControls();
-    void connectSelectors();
-    void restoreAnimationSelectors();
-    void hideOpacityControls();
-    void stopTimers();
-    void abortVisualizationsInProgress();
-    void hideToolDialogs();
-
-    // --- ZEVAGuiStatus.cpp ---
-    void toggleBackgroundIndicator();
-    void toggleButton(QObject* object, QString* iconKeys, QString* texts, QString* toolTips);
-    void applyBackgroundState(int state);
-    void setControlsEnabled(bool idle);
-    void stopPlaybackWithoutFrames();
-
-    // --- ZEVAGuiLayers.cpp ---
     void updateGUIGroups();
     void layerButtonClicked(int key, bool checked);
     void toggleGroup(int key, bool on);
     void toggleLayer(int key, bool on);
 
-    // --- ZEVAGuiPresets.cpp ---
+    // ===== ZEVAGuiPresets.cpp: display-state and view-angle presets, camera =====
+public:
+    void cameraMoved(ZEVACameraInteractor* interactor) override;
+    void cameraReset(ZEVACameraInteractor* interactor) override;
+
+public slots:
+    void comboBoxDisplayState(QString const& state);
+    void comboBoxViewAngle(QString const& angle);
+    void displayStatePresetItemApplied(int row);
+    void viewAnglePresetItemApplied(int row);
+
+private:
     void updateDisplayStates();
     void updateViewAngles();
     void applyDisplayState(ZEVADisplayState const& state, QString const& debugLine);
@@ -246,82 +306,50 @@ private:
     void saveDisplayStatePresets();
     void saveViewAnglePresets();
 
-    // --- ZEVAGuiToolWindows.cpp ---
-    void showExtraWindow();
-
-    // --- ZEVAGuiActions.cpp ---
-    void repointDataStore();
-    void runHelpMenu(QMenu& menu);
-
-    // --- ZEVAGuiShow.cpp ---
-    void startVisualization(ZEVADataFrame::Ptr dataFrame);
-    void logDataDescription(ZEVAFileLeaf const& leaf) const;
-    bool isInSequence(ZEVADataFrame::CPtr dataFrame) const;
-    void showFinishedVisualization(ZEVAVisualization::Ptr const& visualization);
-    void advancePlayback();
-    void showNewVisualization(ZEVAVisualization::Ptr const& visualization);
-    void clearView();
-    void resetCamera(ZEVAPoint3D const& position, double range, double maxTargetDistance);
-
-    // --- ZEVAGuiSelection.cpp ---
-    typedef ZEVANewDataRelevance::Kind DataKind;
-    struct NewDataNotification
-    {
-        DataKind kind;
-        QStringList added;
-        QStringList removed;
-    };
-    void newDataAvailable(DataKind kind, QStringList const& added, QStringList const& removed);
-    void handleNewData(NewDataNotification const& notification);
-    int countAddedForSelection(DataKind kind, QStringList const& added) const;
-    bool shownFrameUses(DataKind kind, QStringList const& removed) const;
-    void rescanArchiveSequence();
-    void selectedProduct3d(QString* product, QString* configuration) const;
-    QString selectedProduct2d() const;
-    void reportMissingSelection(QString const& site, QString const& product, QString const& configuration) const;
-    void loadArchiveSequence(ZEVAFileLeaf::Ptr const& leaf, QString const& product2d);
-    void changeArchiveProduct3d(int index);
-    void changeArchiveProduct2d();
-
-    // --- ZEVAGuiPlayback.cpp ---
-    void showSequencePosition();
-    void stopPlayback();
-    void storeAnimSelector(void (ZEVAGeneralSettings::*setter)(int), int index);
-
-    QTimer* _initTimer;
-    ZEVAGeneralSettings::Ptr _generalSettings;
-    ZEVADataStore::Ptr _dataStore;
-    ZEVARenderer::Ptr _renderer;
-    ZEVADataFrame::Ptr _dataFrame;
-    // The requested, shown, in-progress and retiring visualizations of the 3D view.
-    ZEVAVisualizationRoster _visualizations;
     ZEVADisplayState::Ptr _currentDisplayState;
     ZEVAViewAngle::Ptr _currentViewAngle;
-    boost::shared_ptr<ZEVAGeneralSettingsDialog> _settingsDialog;
+
+    // ===== ZEVAGuiToolWindows.cpp: product information, cursor tool, extra window =====
+public:
+    void updateToolDialogs();
+    void pointWidgetUpdated(ZEVAPointWidget* widget, ZEVAPoint3D const& point) override;
+    ZEVAColormap::CPtr getCurrentColorMap() const override;
+    vtkSmartPointer<vtkDataSet> getCurrentVTK3DDataSet() const override;
+
+private slots:
+    void on_productInfo_triggered();
+    void on_cursorTool_triggered();
+    void on_extraWindow_triggered();
+    void applyProductInfo();
+    void hideProductInfo();
+    void hideCursorTool();
+    void hideExtraWindow();
+    void hideSettings();
+
+private:
+    void showExtraWindow();
+
     boost::shared_ptr<ZEVAProductInformationDialog> _productInformation;
     boost::shared_ptr<ZEVACursorToolDialog> _cursorTool;
     boost::shared_ptr<ZEVADoubleModeDialog> _extraWindow;
-    bool _nightMode;
-    MorvaneStyle* _style;
-    DisplayMode* _displayMode;
-    QIcon _iconPlayDay;
-    QIcon _iconPauseDay;
-    QIcon _iconPlayNight;
-    QIcon _iconPauseNight;
-    bool _playing;
-    ZEVAAnimation::Ptr _animation;
-    QTimer* _animTimer;
-    QSplashScreen _splash;
-    int _backgroundState;
-    QTimer* _backgroundTimer;
-    QTimer* _busyTimer;
-    // Set by the close handler: from then on notifications and finished visualizations are ignored.
-    bool _closing;
-    ZEVAServiceStatusCheck* _serviceCheck;
 
-    // --- ZEVAGuiSelection.cpp: notifications that arrived while one was being handled ---
-    bool _handlingNewData;
-    QVector<NewDataNotification> _queuedNewData;
+    // ===== ZEVAGuiActions.cpp: settings, help, export and view actions =====
+public slots:
+    void applySettings();
+    void clearGeoCache();
+
+private slots:
+    void on_settings_triggered();
+    void on_help_triggered();
+    void on_snapshot_triggered();
+    void on_fullScreen_triggered();
+    void on_floatsHide_triggered();
+
+private:
+    void repointDataStore();
+    void runHelpMenu(QMenu& menu);
+
+    boost::shared_ptr<ZEVAGeneralSettingsDialog> _settingsDialog;
 };
 
 #endif

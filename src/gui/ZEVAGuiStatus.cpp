@@ -46,6 +46,11 @@ void ZEVAGUI::stopPlaybackWithoutFrames()
     updateAnimIcons();
 }
 
+bool ZEVAGUI::isBusy() const
+{
+    return _visualizations.visualizationsInProgress() > 0 || _playing || _initTimer != nullptr;
+}
+
 void ZEVAGUI::updateBusyState()
 {
     stopPlaybackWithoutFrames();
