@@ -298,13 +298,20 @@ TEST_F(ZEVAGuiProcessTest, TerminationDuringABuildStoresWhatAQuitStores)
     ASSERT_TRUE(quitThroughMenu(window));
     QStringList const keysAfterQuit = storedKeysOf("operator");
 
-    ASSERT_TRUE(TestEnvironment::writeTextFile(settingsFileOf("operator"), initialSettings));
-    _log.clear();
-    ASSERT_FALSE(startViewer({ "--loglevel=3" }, QProcess::ForwardedOutputChannel).isEmpty());
-    ASSERT_TRUE(waitForLogLine(VOLUME_BUILD_STEP, 30000)) << _log.toStdString();
-    ASSERT_EQ(::kill(_viewer.processId(), SIGTERM), 0);
-    ASSERT_TRUE(_viewer.waitForFinished(30000));
-    _log += QString::fromLocal8Bit(_viewer.readAllStandardError());
+    // On a loaded machine the build may end before the signal is handled: then it is tried again.
+    bool caughtBuilding = false;
+    for (int attempt = 0; attempt < 3 && !caughtBuilding; ++attempt) {
+        ASSERT_TRUE(TestEnvironment::writeTextFile(settingsFileOf("operator"), initialSettings));
+        _log.clear();
+        ASSERT_FALSE(startViewer({ "--loglevel=3" }, QProcess::ForwardedOutputChannel).isEmpty());
+        ASSERT_TRUE(waitForLogLine(VOLUME_BUILD_STEP, 30000)) << _log.toStdString();
+        ASSERT_EQ(::kill(_viewer.processId(), SIGTERM), 0);
+        ASSERT_TRUE(_viewer.waitForFinished(30000));
+        _log += QString::fromLocal8Bit(_viewer.readAllStandardError());
+        int const buildEnded = _log.indexOf("ZEVAVisualization::onPipelineFinished() called.");
+        caughtBuilding = buildEnded < 0 || buildEnded > _log.indexOf("SIGTERM received - quitting...");
+    }
+    ASSERT_TRUE(caughtBuilding) << _log.toStdString();
     EXPECT_EQ(_viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(_viewer.exitCode(), 0);
     for (QString const& line : QStringList{ "SIGTERM received - quitting...", "ZEVAGUI::closeEvent() called.",
