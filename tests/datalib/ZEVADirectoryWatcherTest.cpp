@@ -329,17 +329,16 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesIt
     struct Case
     {
         char const* what;
-        int pauseMs;
+        // The path is changed again only once the watcher has seen it empty.
+        bool seenMissing;
         bool movedBack;
         QString logged;
     };
-    // A pause long enough for the watcher to see the path empty.
-    int const seenMissing = 2500;
     Case const cases[] = {
-        {"moved away and made again at once", 0, false, "W: DIRECTORY REPLACED, WATCHING THE NEW ONE: "},
-        {"moved away and made again after a pause", seenMissing, false, "W: DIRECTORY MISSING, WAITING FOR IT: "},
-        {"moved away and moved back after a pause", seenMissing, true, "W: DIRECTORY MISSING, WAITING FOR IT: "},
-        {"moved away and moved back at once", 0, true, QString()},
+        {"moved away and made again at once", false, false, "W: DIRECTORY REPLACED, WATCHING THE NEW ONE: "},
+        {"moved away and made again after a pause", true, false, "W: DIRECTORY MISSING, WAITING FOR IT: "},
+        {"moved away and moved back after a pause", true, true, "W: DIRECTORY MISSING, WAITING FOR IT: "},
+        {"moved away and moved back at once", false, true, QString()},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,16 +352,15 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesIt
         TestEnvironment::settle(300);
 
         ASSERT_TRUE(QDir().rename(dir, archive));
-        TestEnvironment::settle(c.pauseMs);
-        if (c.pauseMs > 0) {
+        if (c.seenMissing) {
+            ASSERT_TRUE(TestEnvironment::waitFor([&] { return !recorder.removed.isEmpty() && leafCount(watcher) == 0; }));
             EXPECT_EQ(recorder.removed, QStringList{first});
-            EXPECT_EQ(leafCount(watcher), 0);
         }
         QStringList expectedAdded;
         if (c.movedBack) {
             ASSERT_TRUE(QDir().rename(archive, dir));
             // Seen missing: the files come back as added; not seen: nothing happened.
-            if (c.pauseMs > 0)
+            if (c.seenMissing)
                 expectedAdded << first;
         } else {
             ASSERT_TRUE(QDir().mkpath(dir));
@@ -371,19 +369,22 @@ TEST_F(ZEVADirectoryWatcherTest, DirectoryMovedAwayIsFollowedByTheOneThatTakesIt
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
 
         // Watched again: a file written later arrives; the archived directory is no longer watched.
-        TestEnvironment::settle(1500);
+        // Where files arrived, the watcher has listed the new directory already; a directory moved
+        // straight back gives nothing to wait for.
+        if (expectedAdded.isEmpty())
+            TestEnvironment::settle(1500);
         if (!c.movedBack)
             writeProduct(archive, volumeSample(8));
         expectedAdded << writeProduct(dir, volumeSample(10));
         ASSERT_TRUE(TestEnvironment::waitFor([&] { return recorder.added.size() >= expectedAdded.size(); }, 5000));
         TestEnvironment::settle(1500);
         EXPECT_EQ(recorder.added, expectedAdded);
-        EXPECT_EQ(recorder.removed, c.movedBack && c.pauseMs == 0 ? QStringList() : QStringList{first});
+        EXPECT_EQ(recorder.removed, c.movedBack && !c.seenMissing ? QStringList() : QStringList{first});
         EXPECT_EQ(leafCount(watcher), 2);
         if (!c.logged.isEmpty()) {
             EXPECT_EQ(countLines(log, c.logged + dir), 1);
         }
-        EXPECT_EQ(log.anyLineContains("DIRECTORY AVAILABLE: " + dir), c.pauseMs > 0 || !c.movedBack);
+        EXPECT_EQ(log.anyLineContains("DIRECTORY AVAILABLE: " + dir), c.seenMissing || !c.movedBack);
     }
 }
 
