@@ -78,8 +78,7 @@ void ZEVAGUI::initDisplayMode()
     _displayMode = new DisplayMode(this);
     QVector<QObject*> registered { this, dockWidget_anim };
     _displayMode->addIcons(registered);
-    _nightMode = _displayMode->toggleDisplayMode(true);
-    applyWidgetStyle();
+    refreshDisplayMode();
 }
 
 void ZEVAGUI::applyWidgetStyle()
@@ -88,9 +87,10 @@ void ZEVAGUI::applyWidgetStyle()
     dockWidget_anim->setStyle(_style);
 }
 
+// The day look, with the widget style over it.
 void ZEVAGUI::refreshDisplayMode()
 {
-    _displayMode->toggleDisplayMode(true);
+    _nightMode = _displayMode->toggleDisplayMode(true);
     applyWidgetStyle();
 }
 
