@@ -134,7 +134,9 @@ vtkSmartPointer<vtkImageData> ZEVAOffscreenCapture::readBack(vtkRenderWindow* wi
 {
     vtkNew<vtkWindowToImageFilter> grab;
     grab->SetInput(window);
-    grab->ReadFrontBufferOff();
+    // The render has resolved its multisampled picture into the front buffer already. Reading the
+    // back buffer would resolve it once more, which in a fresh window costs another shader build.
+    grab->ReadFrontBufferOn();
     // The picture has just been rendered: read it as it is instead of rendering it once more.
     grab->ShouldRerenderOff();
     grab->Update();
