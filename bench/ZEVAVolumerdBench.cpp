@@ -521,7 +521,8 @@ int main(int argc, char** argv)
                 qPrintable(QString("burst: %1 renamed in at once").arg(options.burst)), burst.total, perImage,
                 burst.images, options.burst, burst.missing);
     std::printf("%-44s per image %7.3f s\n", "floor: the same files one after another", floorPerImage);
-    std::printf("ratio service/floor: latency %.2f (median of pairs %.2f), burst %.2f   (target <= 1.5)\n",
+    std::printf("ratio service/floor: latency %.2f (median of pairs %.2f), burst %.2f"
+                "   (held to: latency 1.15, burst 1.10)\n",
                 latency.median() / floor.median(), pairRatio.median(), perImage / floorPerImage);
     bool const complete = burst.missing == 0 && burst.images == options.burst;
     if (!complete)

@@ -240,6 +240,7 @@ public:
     void updateAnimControls();
     bool isPlaying() const { return _playing; }
     QTimer* animTimer() const { return _animTimer; }
+    ZEVAAnimation::Ptr animation() const { return _animation; }
 
 public slots:
     void animVisibility(int state);

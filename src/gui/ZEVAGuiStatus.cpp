@@ -43,7 +43,7 @@ void ZEVAGUI::stopPlaybackWithoutFrames()
         return;
     _animTimer->stop();
     _playing = false;
-    updateAnimIcons();
+    updateAnimControls();
 }
 
 bool ZEVAGUI::isBusy() const

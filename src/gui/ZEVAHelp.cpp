@@ -4,6 +4,7 @@
 #include "ZEVAConfig.h"
 #include "ZEVAHelpAction.h"
 #include "ZEVALog.h"
+#include "ZEVASettingsArray.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -30,7 +31,7 @@ ZEVAHelp::ZEVAHelp(QWidget* parent)
     bool const foreign = ZEVAConfig::usesAnotherAccount() || !isOwnedByOperator(settings.fileName());
     QString const foreignSource = foreign ? settings.fileName() : QString();
     settings.beginGroup(ZEVAConfig::HELP_GROUP);
-    int const count = settings.beginReadArray(HELP_ITEMS);
+    int const count = ZEVASettingsArray::beginRead(settings, HELP_ITEMS);
     ZEVALog::Instance()->logDebug("   ... found  " + QString::number(count) + " help items");
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);

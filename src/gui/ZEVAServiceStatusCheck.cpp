@@ -55,6 +55,8 @@ bool ZEVAServiceStatusCheck::start()
         return true;
     }
     _process = new ZEVAChildProcess(this);
+    // Without the service installed, the command complains on its standard error at every check.
+    _process->discardStandardError();
     connect(_process, &ZEVAChildProcess::finished, this, &ZEVAServiceStatusCheck::onFinished);
     // A command that cannot start counts as a service that does not run.
     if (!_process->start(ZEVAApplication::serviceCommand, { ZEVAApplication::BG_SERVICE_NAME, "status" })) {

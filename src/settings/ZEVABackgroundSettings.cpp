@@ -3,6 +3,7 @@
 #include "ZEVAApplication.h"
 #include "ZEVAConfig.h"
 #include "ZEVAExportSettings.h"
+#include "ZEVAFileOwnership.h"
 #include "ZEVALog.h"
 
 #include <QCoreApplication>
@@ -118,7 +119,10 @@ bool ZEVABackgroundSettings::save() const
     }
     settings.endArray();
     settings.endGroup();
+    // The file is usually the service account's own, not the saver's.
+    ZEVAFileOwnership const before(_settingsFileName);
     settings.sync();
+    before.restore();
     if (settings.status() == QSettings::NoError)
         return true;
     ZEVALog::Instance()->logError("Could not save background settings: cannot write " + _settingsFileName);

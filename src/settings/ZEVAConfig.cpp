@@ -1,6 +1,7 @@
 #include "ZEVAConfig.h"
 
 #include "ZEVAApplication.h"
+#include "ZEVAFileOwnership.h"
 #include "ZEVALog.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 const QString ZEVAConfig::VALUE_DEFAULT = "Default";
 const QString ZEVAConfig::VALUE_CUSTOM = "Custom";
@@ -76,44 +72,6 @@ const int COPY_TIMEOUT_MS = 30000;
 // Guards the creation of the instance, whose first use may come from any thread.
 QMutex instanceMutex;
 
-struct FileOwnership
-{
-    bool exists = false;
-    uid_t owner = 0;
-    gid_t group = 0;
-    mode_t mode = 0;
-};
-
-FileOwnership ownershipOf(QString const& fileName)
-{
-    FileOwnership ownership;
-    struct stat status;
-    if (::stat(QFile::encodeName(fileName).constData(), &status) == 0) {
-        ownership.exists = true;
-        ownership.owner = status.st_uid;
-        ownership.group = status.st_gid;
-        ownership.mode = status.st_mode & 07777;
-    }
-    return ownership;
-}
-
-// A save replaces the file by a new one of the writing process. Another account's file (with
-// --user) gets its owner, group and mode back, so that the account can still write it.
-void restoreOwnership(QString const& fileName, FileOwnership const& before)
-{
-    FileOwnership const after = ownershipOf(fileName);
-    if (!before.exists || !after.exists)
-        return;
-    QByteArray const path = QFile::encodeName(fileName);
-    if ((after.owner != before.owner || after.group != before.group)
-        && ::chown(path.constData(), before.owner, before.group) != 0)
-        ZEVALog::Instance()->logError("Could not give the settings file " + fileName + " back to its owner (uid "
-                                      + QString::number(before.owner) + "): " + QString::fromLocal8Bit(strerror(errno)));
-    if (ownershipOf(fileName).mode != before.mode && ::chmod(path.constData(), before.mode) != 0)
-        ZEVALog::Instance()->logError("Could not restore the mode of the settings file " + fileName + ": "
-                                      + QString::fromLocal8Bit(strerror(errno)));
-}
-
 } // namespace
 
 ZEVAConfig* ZEVAConfig::instance()
@@ -154,10 +112,10 @@ bool ZEVAConfig::release()
     bool written = true;
     if (_settings) {
         QString const fileName = _settings->fileName();
-        FileOwnership const before = ownershipOf(fileName);
+        ZEVAFileOwnership const before(fileName);
         _settings->sync();
         written = _settings->status() == QSettings::NoError;
-        restoreOwnership(fileName, before);
+        before.restore();
         delete _settings;
         _settings = nullptr;
     }

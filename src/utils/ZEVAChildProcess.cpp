@@ -34,6 +34,7 @@ bool prepareAttributes(posix_spawnattr_t* attributes)
 ZEVAChildProcess::ZEVAChildProcess(QObject* parent)
     : QObject(parent)
     , _pid(0)
+    , _standardErrorDiscarded(false)
     , _poll(new QTimer(this))
 {
     _poll->setInterval(POLL_INTERVAL_MS);
@@ -66,6 +67,8 @@ bool ZEVAChildProcess::start(QString const& program, QStringList const& argument
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (_standardErrorDiscarded)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     int error = prepareAttributes(&attributes) ? 0 : EINVAL;
     pid_t pid = 0;
     if (!error)

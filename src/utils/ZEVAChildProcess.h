@@ -11,7 +11,7 @@ class QTimer;
 // A program run beside this one without waiting for it on the calling thread. It is spawned
 // without copying this process's memory mappings: a fork of a large process with a GL context
 // stalls every one of its threads on the copy-on-write faults that follow. Its standard output is
-// discarded, its standard error is this process's own.
+// discarded; its standard error is this process's own unless discarded as well.
 class ZEVAChildProcess : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     // False, with nothing started, when the program cannot be run or a child still runs.
     bool start(QString const& program, QStringList const& arguments);
     bool isRunning() const { return _pid > 0; }
+    // Children started from now on write their standard error to /dev/null too.
+    void discardStandardError() { _standardErrorDiscarded = true; }
     // Ends the running child; finished() follows as for a crash.
     void kill();
 
@@ -38,6 +40,7 @@ private slots:
 
 private:
     pid_t _pid;
+    bool _standardErrorDiscarded;
     QTimer* _poll;
 };
 

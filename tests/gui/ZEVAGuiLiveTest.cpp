@@ -210,6 +210,58 @@ TEST_F(ZEVAGuiLiveTest, VolumesOfAnUnknownDataTypeAreLoggedOnceAndNeverListed)
     EXPECT_EQ("CAPPI - Z", window->comboBox_3DProduct->itemData(0).toString());
 }
 
+// Notifications that arrive while one is being handled, inside a nested event loop (a dialog open, a
+// frame loading), wait for the loop to end; then each is handled once, in the order they came.
+TEST_F(ZEVAGuiLiveTest, FilesArrivingInANestedEventLoopAreHandledOnceInOrderAfterIt)
+{
+    openWindow();
+    ASSERT_TRUE(waitUntilShown(at(10)));
+    TestLogCapture log;
+    QString const queued = "D: New data arrived while handling new data -> queued.";
+    QString const loopEnded = "D: (test) nested event loop ended";
+    QStringList arrived;
+    QStringList linesInLoop;
+    bool armed = true;
+    // The live update of 10:15 spins an event loop of its own while two more volumes arrive.
+    QMetaObject::Connection const hook = QObject::connect(
+        ZEVALog::Instance(), qOverload<QString>(&ZEVALog::historyAdd), [&](QString const& line) {
+            if (!armed || line != "Updating live data:")
+                return;
+            armed = false;
+            int const before = history().size();
+            for (int minutes : { 20, 25 }) {
+                arrived << write3d(at(minutes));
+                int const queuedSoFar = arrived.size();
+                EXPECT_TRUE(TestEnvironment::waitFor([&] { return log.lines().count(queued) == queuedSoFar; }));
+            }
+            linesInLoop = history().mid(before);
+            ZEVALog::Instance()->logDebug(loopEnded.mid(3));
+        });
+    write3d(at(15));
+    bool const shown = waitUntilShown(at(25));
+    QObject::disconnect(hook);
+    ASSERT_TRUE(shown) << history().join('\n').toStdString();
+    ASSERT_EQ(arrived.size(), 2);
+
+    EXPECT_FALSE(linesInLoop.contains("Updating live data:")) << linesInLoop.join('\n').toStdString();
+    QStringList const lines = log.lines();
+    int const end = lines.indexOf(loopEnded);
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(lines.mid(0, end).count(queued), 2);
+    QVector<int> handledAt;
+    for (QString const& path : arrived) {
+        QStringList const handled = lines.filter(QRegularExpression(
+            "^D: added file #\\d+: .*" + QRegularExpression::escape(QFileInfo(path).fileName()) + "$"));
+        ASSERT_EQ(handled.size(), 1) << path.toStdString() << "\n" << lines.join('\n').toStdString();
+        handledAt << lines.indexOf(handled.first());
+    }
+    EXPECT_LT(end, handledAt.at(0));
+    EXPECT_LT(handledAt.at(0), handledAt.at(1));
+    // The start, 10:15, then one update for each queued notification.
+    EXPECT_EQ(countOf("Updating live data:"), 4) << history().join('\n').toStdString();
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 6 / 6");
+}
+
 TEST_F(ZEVAGuiLiveTest, OnlyTheLatestRequestIsShown)
 {
     openWindow();

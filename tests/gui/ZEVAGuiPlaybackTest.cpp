@@ -142,6 +142,25 @@ TEST_F(ZEVAGuiPlaybackTest, LoopingGoesBackToTheFirstFrame)
     EXPECT_FALSE(window->animTimer()->isActive());
 }
 
+TEST_F(ZEVAGuiPlaybackTest, PlaybackLeftWithoutFramesStopsAndEmptiesTheControls)
+{
+    startOnNewest();
+    window->animPlay();
+    ASSERT_TRUE(window->isPlaying());
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 1 / 4");
+
+    // The sequence loses its frames behind the controls' back, as a rebuild may leave it.
+    window->animation()->resetAnimation();
+    window->updateBusyState();
+    EXPECT_FALSE(window->isPlaying());
+    EXPECT_FALSE(window->animTimer()->isActive());
+    EXPECT_EQ(window->label_animFrame->text(), "Frame: 0 / 0");
+    EXPECT_EQ(slider()->maximum(), 0);
+    for (QLabel* label : { window->label_animStartTime, window->label_animFrameTime, window->label_animEndTime })
+        EXPECT_EQ(label->text(), " ");
+    EXPECT_FALSE(window->toolButton_play->isEnabled());
+}
+
 TEST_F(ZEVAGuiPlaybackTest, OneFrameIsNotEnoughToPlay)
 {
     storeSettings(true, 0, 3);

@@ -181,6 +181,20 @@ TEST_F(ZEVAGuiStatusTest, IndicatorFollowsTheService)
     EXPECT_EQ(history(window).last(), "Background task is stopped");
 }
 
+// Where the service is not installed, the command complains at every check: not in the viewer's output.
+TEST_F(ZEVAGuiStatusTest, StatusCommandsErrorOutputGoesNowhere)
+{
+    ZEVAGUI window;
+    TestLogCapture log;
+    QString const errorOutput = path("status-stderr");
+    useFakeService("readlink /proc/$$/fd/2 > '" + errorOutput
+                   + "'; echo 'zevavolumerd: unrecognized service' >&2; exit 1");
+    checkService(window);
+    EXPECT_EQ(TestEnvironment::readTextFile(errorOutput).trimmed(), "/dev/null");
+    EXPECT_TRUE(log.hasLine("D: Service status check: zevavolumerd -> 1"));
+    EXPECT_EQ(window.backgroundState(), 0);
+}
+
 TEST_F(ZEVAGuiStatusTest, CheckingTheServiceCreatesNoSettingsFile)
 {
     ZEVAGUI window;

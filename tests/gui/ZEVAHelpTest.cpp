@@ -113,15 +113,21 @@ TEST_F(HelpTest, MissingGroupGivesAnEmptyMenu)
     EXPECT_TRUE(menu.actions().isEmpty());
 }
 
-TEST_F(HelpTest, MissingElementsBecomeUnconfiguredEntries)
+// The stored size is a claim: a hand-edited or corrupt file gets the entries it really holds, at once.
+TEST_F(HelpTest, ClaimedSizeBeyondTheStoredEntriesReadsThoseThatExist)
 {
-    writeEntries({ A }, 3);
-    ZEVAHelp menu(nullptr);
-    ASSERT_EQ(3, menu.getItemCount());
-    QSignalSpy history(ZEVALog::Instance(), SIGNAL(historyAdd(QString)));
-    menu.actions().at(2)->trigger();
-    ASSERT_EQ(1, history.size());
-    EXPECT_EQ("Help command not configured for ", history.at(0).at(0).toString());
+    for (int const claimed : { 3, 2000000000 }) {
+        SCOPED_TRACE(claimed);
+        writeEntries({ A, B }, claimed);
+        TestLogCapture log;
+        ZEVAHelp menu(nullptr);
+        EXPECT_EQ(QStringList({ "A", "B" }), shownTexts(menu));
+        EXPECT_EQ(2, menu.getItemCount());
+        EXPECT_TRUE(log.hasLine("D:    ... found  2 help items"));
+        QString const warning = "W: Settings array HELP/HELPITEMS of %1 claims %2 entries; reading the 2 that exist";
+        EXPECT_TRUE(log.hasLine(warning.arg(settingsFile()).arg(claimed)))
+            << log.lines().join('\n').toStdString();
+    }
 }
 
 TEST_F(HelpTest, EntryWithoutCommandReportsInsteadOfStarting)

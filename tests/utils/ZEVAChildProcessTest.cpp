@@ -109,6 +109,26 @@ TEST(ZEVAChildProcessTest, StandardOutputIsDiscardedAndTheEnvironmentPassedOn)
     EXPECT_EQ(TestEnvironment::readTextFile(dir.filePath("stdout")).trimmed(), "/dev/null");
 }
 
+TEST(ZEVAChildProcessTest, StandardErrorIsThisProcesssOwnUnlessDiscarded)
+{
+    QTemporaryDir dir;
+    qputenv("ZEVA_CHILD_TEST", dir.path().toLocal8Bit());
+    for (bool const discarded : { false, true }) {
+        SCOPED_TRACE(discarded ? "discarded" : "inherited");
+        ZEVAChildProcess child;
+        if (discarded)
+            child.discardStandardError();
+        // The child's parent is this process.
+        Result const result = runToEnd(child, "echo \"$(readlink /proc/$$/fd/2) $(readlink /proc/$PPID/fd/2)\" "
+                                              "> \"$ZEVA_CHILD_TEST/stderr\"");
+        EXPECT_EQ(result.exitCode, 0);
+        QStringList const targets = TestEnvironment::readTextFile(dir.filePath("stderr")).trimmed().split(' ');
+        ASSERT_EQ(targets.size(), 2);
+        EXPECT_EQ(targets.at(0), discarded ? "/dev/null" : targets.at(1));
+    }
+    qunsetenv("ZEVA_CHILD_TEST");
+}
+
 TEST(ZEVAChildProcessTest, AProgramThatCannotRunIsRefusedAtStart)
 {
     ZEVAChildProcess child;
