@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -248,19 +247,13 @@ TEST_F(ZEVABackgroundSettingsTest, SavedFileKeepsItsOwnerGroupAndMode)
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving the settings file to another account needs root";
     writeBackgroundFile("[BACKGROUND]\nactivated=false\n");
-    QByteArray const file = QFile::encodeName(backgroundFile());
-    ASSERT_EQ(0, ::chown(file.constData(), 65534, 65533));
-    ASSERT_EQ(0, ::chmod(file.constData(), 0640));
+    giveToAnotherAccount(backgroundFile());
 
     ZEVABackgroundSettings settings;
     settings.setActivated(true);
     ASSERT_TRUE(settings.save());
     EXPECT_TRUE(readBackgroundFile().contains("activated=true"));
-    struct stat status;
-    ASSERT_EQ(0, ::stat(file.constData(), &status));
-    EXPECT_EQ(65534u, status.st_uid);
-    EXPECT_EQ(65533u, status.st_gid);
-    EXPECT_EQ(0640u, status.st_mode & 07777);
+    EXPECT_TRUE(ownedByAnotherAccount(backgroundFile()));
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -185,18 +184,12 @@ TEST_F(ZEVAConfigTest, SavedFileKeepsItsOwnerAndMode)
     if (::getuid() != 0)
         GTEST_SKIP() << "giving the settings file to another account needs root";
     writeSettingsFile("[EXPORT]\nwidth=640\n");
-    QByteArray const file = QFile::encodeName(settingsFile());
-    ASSERT_EQ(0, ::chown(file.constData(), 65534, 65533));
-    ASSERT_EQ(0, ::chmod(file.constData(), 0640));
+    giveToAnotherAccount(settingsFile());
 
     ZEVAConfig::instance()->get()->setValue("EXPORT/height", 480);
     EXPECT_TRUE(ZEVAConfig::instance()->release());
     EXPECT_TRUE(readSettingsFile().contains("height=480"));
-    struct stat status;
-    ASSERT_EQ(0, ::stat(file.constData(), &status));
-    EXPECT_EQ(65534u, status.st_uid);
-    EXPECT_EQ(65533u, status.st_gid);
-    EXPECT_EQ(0640u, status.st_mode & 07777);
+    EXPECT_TRUE(ownedByAnotherAccount(settingsFile()));
 }
 
 TEST_F(ZEVAConfigTest, SettingsFileThatCannotBeReadIsNamed)

@@ -20,6 +20,9 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 inline void PrintTo(QString const& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -65,6 +68,32 @@ protected:
 
     // Adds accounts with home directories under the test directory to the user database.
     void addUsers(QStringList const& users) const { ASSERT_TRUE(_accounts.addUsers(users)); }
+
+    // Another account's file, as the service account's is to the operator: owner 65534, group
+    // 65533, mode 0640. Giving a file away needs root.
+    static void giveToAnotherAccount(QString const& file)
+    {
+        QByteArray const path = QFile::encodeName(file);
+        ASSERT_EQ(0, ::chown(path.constData(), ANOTHER_OWNER, ANOTHER_GROUP));
+        ASSERT_EQ(0, ::chmod(path.constData(), ANOTHER_MODE));
+    }
+
+    static ::testing::AssertionResult ownedByAnotherAccount(QString const& file)
+    {
+        struct stat status;
+        if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+            return ::testing::AssertionFailure() << "cannot stat " << file.toStdString();
+        if (status.st_uid != ANOTHER_OWNER || status.st_gid != ANOTHER_GROUP
+            || (status.st_mode & 07777) != ANOTHER_MODE)
+            return ::testing::AssertionFailure() << "owner " << status.st_uid << ", group " << status.st_gid
+                                                 << ", mode "
+                                                 << QString::number(status.st_mode & 07777, 8).toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static uid_t const ANOTHER_OWNER = 65534;
+    static gid_t const ANOTHER_GROUP = 65533;
+    static mode_t const ANOTHER_MODE = 0640;
 
     AccountSandbox _accounts;
     QString _root;
